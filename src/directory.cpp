@@ -1,0 +1,303 @@
+// Builds the directory from the three tables at compile time and checks, also at
+// compile time, every invariant that the tables must keep.
+#include "directory.hpp"
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+#include "data/area_codes.hpp"
+#include "data/country_codes.hpp"
+#include "data/regions.hpp"
+#include "data/rows.hpp"
+
+namespace orvalen {
+namespace {
+
+using data::CodeRow;
+using data::kAreaCodes;
+using data::kCountryCodes;
+using data::kRegions;
+using data::RegionRow;
+
+// By reference throughout: GCC 12 cannot copy a slot that the table leaves out in
+// a constant expression, though it can read it.
+constexpr const std::string_view& text_of(const std::string_view& line) { return line; }
+constexpr const std::string_view& text_of(const data::RegionLine& line) { return line.text; }
+
+// Rows fill their line slots from the front; the first empty slot ends the list.
+template <typename Row>
+constexpr std::size_t line_count(const Row& row) {
+  std::size_t count = 0;
+  while (count < row.lines.size() && !text_of(row.lines[count]).empty()) {
+    ++count;
+  }
+  return count;
+}
+
+
+// The first line of the area-code entry with this key. A region that names a code
+// with no entry stops the build here.
+constexpr std::string_view area_first_line(std::string_view area_code) {
+  for (const CodeRow& row : kAreaCodes) {
+    if (row.key == area_code) {
+      return row.lines[0];
+    }
+  }
+  throw "a region names an area code that has no entry";
+}
+
+constexpr std::string_view printed_line(const CodeRow& row, std::size_t index) {
+  return row.lines[index];
+}
+
+constexpr std::string_view printed_line(const RegionRow& row, std::size_t index) {
+  const data::RegionLine& line = row.lines[index];
+  return line.own_text ? line.text : area_first_line(line.text);
+}
+
+// Visits every row in directory order: area codes, country codes, regions.
+template <typename Visit>
+constexpr void for_each_row(Visit visit) {
+  for (const CodeRow& row : kAreaCodes) {
+    visit(row);
+  }
+  for (const CodeRow& row : kCountryCodes) {
+    visit(row);
+  }
+  for (const RegionRow& row : kRegions) {
+    visit(row);
+  }
+}
+
+template <typename Rows>
+constexpr std::size_t total_lines(const Rows& rows) {
+  std::size_t total = 0;
+  for (const auto& row : rows) {
+    total += line_count(row);
+  }
+  return total;
+}
+
+constexpr std::size_t kEntryCount = kAreaCodes.size() + kCountryCodes.size() + kRegions.size();
+constexpr std::size_t kLineCount =
+    total_lines(kAreaCodes) + total_lines(kCountryCodes) + total_lines(kRegions);
+
+consteval std::array<std::string_view, kLineCount> build_lines() {
+  std::array<std::string_view, kLineCount> lines{};
+  std::size_t next = 0;
+  for_each_row([&](const auto& row) {
+    for (std::size_t i = 0; i < line_count(row); ++i) {
+      lines[next++] = printed_line(row, i);
+    }
+  });
+  return lines;
+}
+
+constexpr std::array<std::string_view, kLineCount> kLines = build_lines();
+
+consteval std::array<DirectoryEntry, kEntryCount> build_entries() {
+  std::array<DirectoryEntry, kEntryCount> entries{};
+  std::size_t next = 0;
+  std::size_t first_line = 0;
+  for_each_row([&](const auto& row) {
+    const std::size_t count = line_count(row);
+    entries[next++] = {row.key, std::span(kLines).subspan(first_line, count)};
+    first_line += count;
+  });
+  return entries;
+}
+
+constexpr std::array<DirectoryEntry, kEntryCount> kEntries = build_entries();
+
+consteval std::array<PackedKey, kEntryCount> build_packed_keys() {
+  std::array<PackedKey, kEntryCount> keys{};
+  for (std::size_t i = 0; i < kEntryCount; ++i) {
+    keys[i] = pack_key(kEntries[i].key);
+  }
+  return keys;
+}
+
+constexpr std::array<PackedKey, kEntryCount> kPackedKeys = build_packed_keys();
+
+// ---- Invariants ----
+
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool is_capital(char c) { return c >= 'A' && c <= 'Z'; }
+
+template <typename Predicate>
+constexpr bool all_of(std::string_view text, Predicate predicate) {
+  for (const char c : text) {
+    if (!predicate(c)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+static_assert(kAreaCodes.size() == 143);
+static_assert(kCountryCodes.size() == 98);
+static_assert(kRegions.size() == 62);
+static_assert(kEntryCount == 303);
+static_assert(kLineCount == 397);
+static_assert(total_lines(kRegions) == 141);
+
+consteval bool keys_have_their_shapes() {
+  for (const CodeRow& row : kAreaCodes) {
+    if (row.key.size() != 3 || !all_of(row.key, is_digit)) {
+      return false;
+    }
+  }
+  for (const CodeRow& row : kCountryCodes) {
+    if (row.key.empty() || row.key.size() > 3 || !all_of(row.key, is_digit)) {
+      return false;
+    }
+  }
+  for (const RegionRow& row : kRegions) {
+    if (row.key.size() != 2 || !all_of(row.key, is_capital)) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(keys_have_their_shapes(), "area keys: 3 digits; country: 1-3 digits; region: 2 capitals");
+
+// Packing is exact for every key, so find's one comparison decides key equality.
+consteval bool packed_keys_are_exact() {
+  for (std::size_t i = 0; i < kEntryCount; ++i) {
+    if (kPackedKeys[i] == kNoKey || kEntries[i].key.size() > kMaxKeyLength) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(packed_keys_are_exact());
+
+// Keys pack exactly, so comparing packed keys compares the keys themselves.
+consteval bool keys_are_unique() {
+  for (std::size_t i = 0; i < kEntryCount; ++i) {
+    for (std::size_t j = i + 1; j < kEntryCount; ++j) {
+      if (kPackedKeys[i] == kPackedKeys[j]) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(keys_are_unique());
+
+consteval bool rows_fill_slots_from_the_front() {
+  bool ok = true;
+  for_each_row([&](const auto& row) {
+    for (std::size_t i = line_count(row); i < row.lines.size(); ++i) {
+      ok = ok && text_of(row.lines[i]).empty();
+    }
+  });
+  return ok;
+}
+static_assert(rows_fill_slots_from_the_front(), "a line follows an empty slot");
+
+constexpr bool is_printable_ascii(char c) { return c >= ' ' && c <= '~'; }
+
+consteval bool entries_have_valid_lines() {
+  for (const DirectoryEntry& entry : kEntries) {
+    if (entry.lines.empty() || entry.lines.size() > kMaxLinesPerEntry) {
+      return false;
+    }
+    for (const std::string_view line : entry.lines) {
+      if (line.size() > kMaxLineLength || !all_of(line, is_printable_ascii)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(entries_have_valid_lines(), "1 to 13 lines of printable ASCII, at most 71 long");
+
+constexpr bool starts_with_code(std::string_view line, std::string_view code) {
+  return line.starts_with(code) && line.substr(code.size()).starts_with(" - ");
+}
+
+consteval bool code_lines_start_with_their_key() {
+  for (std::size_t i = 0; i < kAreaCodes.size() + kCountryCodes.size(); ++i) {
+    for (const std::string_view line : kEntries[i].lines) {
+      if (!starts_with_code(line, kEntries[i].key)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(code_lines_start_with_their_key(), "an area or country line must start with key - ");
+
+consteval bool area_lines_have_no_outer_blanks() {
+  for (const CodeRow& row : kAreaCodes) {
+    for (std::size_t i = 0; i < line_count(row); ++i) {
+      if (row.lines[i].starts_with(' ') || row.lines[i].ends_with(' ')) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(area_lines_have_no_outer_blanks());
+
+// Region lines stand in ascending order of area code, each starting with that code.
+consteval bool region_lines_are_ordered() {
+  for (const RegionRow& row : kRegions) {
+    std::string_view previous;
+    for (std::size_t i = 0; i < line_count(row); ++i) {
+      const std::string_view line = printed_line(row, i);
+      const std::string_view code = line.substr(0, 3);
+      if (!all_of(code, is_digit) || !starts_with_code(line, code) || code <= previous) {
+        return false;
+      }
+      previous = code;
+    }
+  }
+  return true;
+}
+static_assert(region_lines_are_ordered());
+
+// An own text names an area code of the directory, yet differs from its first line;
+// otherwise it should have been written as a reference.
+consteval bool own_texts_differ_from_their_area_line() {
+  for (const RegionRow& row : kRegions) {
+    for (std::size_t i = 0; i < line_count(row); ++i) {
+      const data::RegionLine& line = row.lines[i];
+      if (line.own_text && line.text == area_first_line(line.text.substr(0, 3))) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(own_texts_differ_from_their_area_line());
+
+consteval bool no_area_line_is_referenced_twice() {
+  std::array<std::string_view, total_lines(kRegions)> references{};
+  std::size_t count = 0;
+  for (const RegionRow& row : kRegions) {
+    for (std::size_t i = 0; i < line_count(row); ++i) {
+      if (!row.lines[i].own_text) {
+        references[count++] = row.lines[i].text;
+      }
+    }
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t j = i + 1; j < count; ++j) {
+      if (references[i] == references[j]) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(no_area_line_is_referenced_twice());
+
+}  // namespace
+
+constinit const Directory kDirectory{kEntries, kPackedKeys};
+
+}  // namespace orvalen

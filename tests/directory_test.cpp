@@ -1,0 +1,116 @@
+#include "directory.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvalen {
+namespace {
+
+std::vector<std::string_view> lines_of(std::string_view query) {
+  const DirectoryEntry* entry = kDirectory.find(query);
+  if (entry == nullptr) {
+    return {};
+  }
+  return {entry->lines.begin(), entry->lines.end()};
+}
+
+TEST(Directory, SectionsStandInOrder) {
+  const auto entries = kDirectory.entries();
+  ASSERT_EQ(entries.size(), 303U);
+  EXPECT_EQ(entries[0].key, "201");    // area codes first
+  EXPECT_EQ(entries[142].key, "919");
+  EXPECT_EQ(entries[143].key, "684");  // then country codes
+  EXPECT_EQ(entries[240].key, "263");
+  EXPECT_EQ(entries[241].key, "AK");   // then regions
+  EXPECT_EQ(entries[302].key, "WI");
+}
+
+TEST(Directory, FindsEveryEntryByItsKey) {
+  for (const DirectoryEntry& entry : kDirectory.entries()) {
+    EXPECT_EQ(kDirectory.find(entry.key), &entry) << entry.key;
+  }
+}
+
+TEST(Directory, FindsNothingForTextThatIsNoKey) {
+  for (const std::string_view query :
+       {"", "4", "444", "1", "70", "07", "0212", "2120", "NYC", "212 ", " 212", "2 12", "ny",
+        "Ny", "HI", "VA", "QC", "NL", "210", "311", "999", "\t212", "N", "Y"}) {
+    EXPECT_EQ(kDirectory.find(query), nullptr) << '"' << query << '"';
+  }
+  EXPECT_EQ(kDirectory.find(std::string_view("NY\0", 3)), nullptr);
+}
+
+struct FoundCase {
+  std::string_view query;
+  std::vector<std::string_view> lines;
+};
+
+TEST(Directory, AnswersWithTheEntrysLinesInOrder) {
+  const std::vector<FoundCase> cases = {
+      {"212", {"212 - New York City (Includes Manhattan)", "212 - Morocco"}},
+      {"505", {"505 - New Mexico", "505 - Nicaraugua"}},
+      {"201", {"201 - Northern New Jersey"}},
+      {"701", {"701 - North Dakota"}},
+      {"800", {"800 - 800 Service"}},
+      {"911", {"911 - Emergency"}},
+      {"814", {"814 - Western Pennsylvania (Excluding Pittsburgh and surrounding areas)"}},
+      {"684", {"684 - American Samoa"}},
+      {"7", {"7 - Russia"}},
+      {"44", {"44 - United Kingdom"}},
+      {"671", {"671 - Guam "}},
+      {"33", {"33 - France", "33 - Monaco"}},
+      {"39", {"39 - Italy", "39 - San Marino and Vatican City"}},
+      {"41", {"41 - Liechtenstein", "41 - Switzerland"}},
+      {"MN", {"218 - Northern Minnesota", "507 - Southern Minnesota", "612 - Central Minnesota"}},
+      {"NS", {"902 - Nova Scotia and Prince Edward Island"}},
+      {"PE", {"902 - Nova Scotia and Prince Edward Island"}},
+      {"NM", {"505 - Mew Mexico"}},
+      {"ND", {"701 - North Dakota             "}},
+      {"PR", {"809 - Peurto Rico"}},
+      {"AB", {"403 - Alberta"}},
+      {"SK", {"306 - Saskatchewan (Canada)"}},
+      {"VI", {"703 - Northern and Western Virginia", "804 - Southeastern Virginia"}},
+      {"HA", {"808 - Hawaii"}},
+      {"NY",
+       {"212 - New York City (Includes Manhattan)", "315 - Central New York (Includes Syracuse)",
+        "516 - New York (Only Long Island)", "518 - Upstate New York (Includes Albany)",
+        "607 - Upstate New York (Includes Binghamton)", "716 - Western New York",
+        "718 - New York City (Excludes Manhattan)", "914 - Upstate New York"}},
+  };
+  for (const FoundCase& c : cases) {
+    EXPECT_EQ(lines_of(c.query), c.lines) << c.query;
+  }
+  const auto california = lines_of("CA");
+  ASSERT_EQ(california.size(), 13U);
+  EXPECT_EQ(california.front(), "209 - Central California (Includes Fresno)");
+  EXPECT_EQ(california.back(), "916 - Northeastern California");
+}
+
+// A region line that reads like an area code's first line is that very text, not a
+// copy; only the ten regions with a text of their own differ.
+TEST(Directory, RegionLinesShareTheAreaCodeText) {
+  std::size_t shared = 0;
+  std::size_t own = 0;
+  for (const DirectoryEntry& entry : kDirectory.entries().subspan(241)) {
+    for (const std::string_view line : entry.lines) {
+      const DirectoryEntry* area = kDirectory.find(line.substr(0, 3));
+      ASSERT_NE(area, nullptr) << line;
+      if (line == area->lines[0]) {
+        EXPECT_EQ(line.data(), area->lines[0].data()) << line;
+        ++shared;
+      } else {
+        ++own;
+      }
+    }
+  }
+  EXPECT_EQ(shared, 131U);
+  EXPECT_EQ(own, 10U);
+  EXPECT_EQ(lines_of("NS")[0].data(), lines_of("PE")[0].data());
+}
+
+}  // namespace
+}  // namespace orvalen

@@ -1,0 +1,87 @@
+#include "query.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvalen {
+namespace {
+
+using namespace std::string_literals;
+
+struct TextCase {
+  std::string tail;
+  std::string query;
+};
+
+TEST(FormQuery, FromOneText) {
+  const std::vector<TextCase> cases = {
+      {"", ""},
+      {"   ", ""},
+      {"212", "212"},
+      {"   212", "212"},
+      {"ny", "NY"},
+      {"Ny", "NY"},
+      {"nY", "NY"},
+      {"ca", "CA"},
+      {"212 ", "212 "},                // a trailing blank stays
+      {"2 12", "2 12"},                // so does an inner one
+      {"\t212", "\t212"},              // only blanks are skipped
+      {"212\rX", "212"},               // a carriage return ends the query
+      {"212\0X"s, "212"},              // so does NUL
+      {"  \r212", ""},                 // even before anything is taken
+      {"`az{", "`AZ{"},                // only a to z change: '`' and '{' border them
+      {"@AZ[", "@AZ["},                // capitals and their neighbours stay
+      {"\x80\xe9\xff", "\x80\xe9\xff"},  // bytes from 128 up stay
+      {"2120", "2120"},
+      {std::string(200, 'x'), "XXXX"},           // held up to its capacity
+      {std::string(5000, ' ') + "212", "212"},   // leading blanks never count against it
+      {"  \t 212", "\t 21"},
+  };
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE("tail: \"" + c.tail + "\"");
+    EXPECT_EQ(form_query(c.tail).text(), c.query);
+  }
+}
+
+struct ArgumentsCase {
+  std::vector<const char*> arguments;
+  std::string query;
+};
+
+// Arguments are joined by one blank: the same query as the joined text.
+TEST(FormQuery, FromArguments) {
+  const std::vector<ArgumentsCase> cases = {
+      {{}, ""},
+      {{"ny"}, "NY"},
+      {{"2", "12"}, "2 12"},
+      {{"", "", "212"}, "212"},
+      {{" ", "  ", "212"}, "212"},
+      {{"212", ""}, "212 "},
+      {{"21\r", "x"}, "21"},
+      {{"ca", "\r"}, "CA "},
+      {{"\t", "212"}, "\t 21"},
+  };
+  for (const ArgumentsCase& c : cases) {
+    std::string joined;
+    for (std::size_t i = 0; i < c.arguments.size(); ++i) {
+      joined += (i == 0 ? "" : " ");
+      joined += c.arguments[i];
+    }
+    SCOPED_TRACE("joined: \"" + joined + "\"");
+    EXPECT_EQ(form_query(c.arguments).text(), c.query);
+    EXPECT_EQ(form_query(joined).text(), c.query);
+  }
+}
+
+TEST(FormQuery, ManyBlankArgumentsBeforeTheCode) {
+  std::vector<const char*> arguments(20'000, " ");
+  arguments.push_back("ca");
+  EXPECT_EQ(form_query(arguments).text(), "CA");
+}
+
+}  // namespace
+}  // namespace orvalen
