@@ -1,11 +1,12 @@
 #include "answer.hpp"
 
-#include <cstring>
+#include <algorithm>
+#include <cstddef>
 #include <string_view>
 
 namespace orvalen {
 
-Answer::Answer(const DirectoryEntry* entry) {  // NOLINT(cppcoreguidelines-pro-type-member-init)
+Answer::Answer(const DirectoryEntry* entry) {
   add_line(kTitleLine);
   add_line({});
   if (entry == nullptr) {
@@ -19,11 +20,11 @@ Answer::Answer(const DirectoryEntry* entry) {  // NOLINT(cppcoreguidelines-pro-t
 
 // Room is certain: the directory's limits, checked when it compiles, bound every
 // entry to kCapacity.
+// std::copy rather than memcpy: the empty line has no data pointer at all.
 void Answer::add_line(std::string_view line) {
-  std::memcpy(bytes_.data() + size_, line.data(), line.size());
-  size_ += line.size();
-  std::memcpy(bytes_.data() + size_, kLineEnd.data(), kLineEnd.size());
-  size_ += kLineEnd.size();
+  char* end = std::copy(line.begin(), line.end(), bytes_.data() + size_);
+  end = std::copy(kLineEnd.begin(), kLineEnd.end(), end);
+  size_ = static_cast<std::size_t>(end - bytes_.data());
 }
 
 }  // namespace orvalen
