@@ -19,8 +19,8 @@ inline constexpr std::string_view kLineEnd = "\r\n";
 // when there is no entry.
 class Answer {
  public:
-  static constexpr std::size_t kCapacity =
-      kTitleLine.size() + 2 * kLineEnd.size() + kMaxLinesPerEntry * (kMaxLineLength + kLineEnd.size());
+  static constexpr std::size_t kCapacity = kTitleLine.size() + 2 * kLineEnd.size() +
+                                           kMaxLinesPerEntry * (kMaxLineLength + kLineEnd.size());
 
   explicit Answer(const DirectoryEntry* entry);
 

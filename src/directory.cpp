@@ -2,6 +2,7 @@
 // compile time, every invariant that the tables must keep.
 #include "directory.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <span>
@@ -35,7 +36,6 @@ constexpr std::size_t line_count(const Row& row) {
   }
   return count;
 }
-
 
 // The first line of the area-code entry with this key. A region that names a code
 // with no entry stops the build here.
@@ -128,12 +128,7 @@ constexpr bool is_capital(char c) { return c >= 'A' && c <= 'Z'; }
 
 template <typename Predicate>
 constexpr bool all_of(std::string_view text, Predicate predicate) {
-  for (const char c : text) {
-    if (!predicate(c)) {
-      return false;
-    }
-  }
-  return true;
+  return std::ranges::all_of(text, predicate);
 }
 
 static_assert(kAreaCodes.size() == 143);
@@ -144,24 +139,21 @@ static_assert(kLineCount == 397);
 static_assert(total_lines(kRegions) == 141);
 
 consteval bool keys_have_their_shapes() {
-  for (const CodeRow& row : kAreaCodes) {
-    if (row.key.size() != 3 || !all_of(row.key, is_digit)) {
-      return false;
-    }
-  }
-  for (const CodeRow& row : kCountryCodes) {
-    if (row.key.empty() || row.key.size() > 3 || !all_of(row.key, is_digit)) {
-      return false;
-    }
-  }
-  for (const RegionRow& row : kRegions) {
-    if (row.key.size() != 2 || !all_of(row.key, is_capital)) {
-      return false;
-    }
-  }
-  return true;
+  const auto is_area_key = [](const CodeRow& row) {
+    return row.key.size() == 3 && all_of(row.key, is_digit);
+  };
+  const auto is_country_key = [](const CodeRow& row) {
+    return !row.key.empty() && row.key.size() <= 3 && all_of(row.key, is_digit);
+  };
+  const auto is_region_key = [](const RegionRow& row) {
+    return row.key.size() == 2 && all_of(row.key, is_capital);
+  };
+  return std::ranges::all_of(kAreaCodes, is_area_key) &&
+         std::ranges::all_of(kCountryCodes, is_country_key) &&
+         std::ranges::all_of(kRegions, is_region_key);
 }
-static_assert(keys_have_their_shapes(), "area keys: 3 digits; country: 1-3 digits; region: 2 capitals");
+static_assert(keys_have_their_shapes(),
+              "area keys: 3 digits; country: 1-3 digits; region: 2 capitals");
 
 // Packing is exact for every key, so find's one comparison decides key equality.
 consteval bool packed_keys_are_exact() {

@@ -13,7 +13,7 @@ class QueryBuilder {
   // Takes the next stretch of the command tail. Returns false once the query is
   // complete and nothing further could change it.
   bool take(std::string_view stretch) {
-    for (const char c : stretch) {
+    for (const char c : stretch) {  // NOLINT(readability-use-anyofallof): it fills the query
       if (skipping_blanks_ && c == ' ') {
         continue;
       }

@@ -51,9 +51,12 @@ void report_write_error(int err_fd, int error) {
 
 }  // namespace
 
+Answer answer_for(std::span<const char* const> arguments) {
+  return Answer(kDirectory.find(form_query(arguments).text()));
+}
+
 int run(std::span<const char* const> arguments, int out_fd, int err_fd) {
-  const Query query = form_query(arguments);
-  const Answer answer(kDirectory.find(query.text()));
+  const Answer answer = answer_for(arguments);
   if (const int error = write_all(out_fd, answer.bytes()); error != 0) {
     report_write_error(err_fd, error);
     return kExitWriteError;

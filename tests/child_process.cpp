@@ -1,20 +1,27 @@
 #include "child_process.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
-#include <cstdlib>
+#include <cerrno>
+#include <chrono>
+#include <cstddef>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace orvalen::testing {
 namespace {
+
+constexpr auto kDeadline = std::chrono::seconds(20);
 
 void check(bool ok, const char* what) {
   if (!ok) {
@@ -22,38 +29,126 @@ void check(bool ok, const char* what) {
   }
 }
 
-std::string read_all(int fd) {
-  std::string bytes;
+// Appends what one read gives; false at end of file.
+bool read_some(int fd, std::string& bytes, std::size_t at_most) {
   std::array<char, 4096> chunk{};
   for (;;) {
-    const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+    const ssize_t n = ::read(fd, chunk.data(), std::min(chunk.size(), at_most));
     if (n < 0 && errno == EINTR) {
       continue;
     }
     check(n >= 0, "read");
-    if (n == 0) {
-      return bytes;
-    }
     bytes.append(chunk.data(), static_cast<std::size_t>(n));
+    return n > 0;
+  }
+}
+
+std::string read_file(int fd) {
+  std::string bytes;
+  check(::lseek(fd, 0, SEEK_SET) == 0, "lseek");
+  while (read_some(fd, bytes, 4096)) {
+  }
+  return bytes;
+}
+
+int wait_for(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    check(errno == EINTR, "waitpid");
+  }
+  return status;
+}
+
+// The orvalen command line, as the NULL-terminated argv that exec takes.
+class CommandLine {
+ public:
+  explicit CommandLine(const std::vector<std::string>& arguments)
+      : program_(ORVALEN_EXECUTABLE), arguments_(arguments) {
+    argv_.push_back(program_.data());
+    for (std::string& argument : arguments_) {
+      argv_.push_back(argument.data());
+    }
+    argv_.push_back(nullptr);
+  }
+  [[nodiscard]] char* const* argv() const { return argv_.data(); }
+
+ private:
+  std::string program_;
+  std::vector<std::string> arguments_;
+  std::vector<char*> argv_;
+};
+
+long high_water_mark_kib(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) {
+      return std::stol(line.substr(6));
+    }
+  }
+  throw std::runtime_error("no VmHWM");
+}
+
+class Pipe {
+ public:
+  Pipe() { check(::pipe2(ends_.data(), O_CLOEXEC) == 0, "pipe"); }
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
+  ~Pipe() {
+    close_read();
+    close_write();
+  }
+  [[nodiscard]] int read_end() const { return ends_[0]; }
+  [[nodiscard]] int write_end() const { return ends_[1]; }
+  void close_read() { close_end(0); }
+  void close_write() { close_end(1); }
+
+ private:
+  void close_end(std::size_t end) {
+    if (ends_[end] >= 0) {
+      ::close(ends_[end]);
+      ends_[end] = -1;
+    }
+  }
+  std::array<int, 2> ends_{-1, -1};
+};
+
+// Reads the child's stdout and stderr pipes until both close or the deadline passes.
+void collect(Pipe& out, Pipe& err, bool reader_leaves, Outcome& outcome, pid_t pid) {
+  const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+  bool out_open = out.read_end() >= 0;
+  bool err_open = true;
+  while (out_open || err_open) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+      throw std::runtime_error("the child did not end in time");
+    }
+    std::array<pollfd, 2> fds{
+        {{out_open ? out.read_end() : -1, POLLIN, 0}, {err_open ? err.read_end() : -1, POLLIN, 0}}};
+    const int ready = ::poll(fds.data(), fds.size(), static_cast<int>(left.count()));
+    check(ready >= 0 || errno == EINTR, "poll");
+    if (out_open && (fds[0].revents & (POLLIN | POLLHUP)) != 0) {
+      out_open = read_some(out.read_end(), outcome.out, reader_leaves ? 1 : 4096);
+      if (reader_leaves && !outcome.out.empty()) {
+        out.close_read();
+        out_open = false;
+      }
+    }
+    if (err_open && (fds[1].revents & (POLLIN | POLLHUP)) != 0) {
+      err_open = read_some(err.read_end(), outcome.err, 4096);
+    }
   }
 }
 
 }  // namespace
 
 Outcome run_orvalen(const std::vector<std::string>& arguments, StdoutTarget target) {
-  std::vector<char*> argv;
-  std::string program = ORVALEN_EXECUTABLE;
-  argv.push_back(program.data());
-  std::vector<std::string> copies = arguments;
-  for (std::string& argument : copies) {
-    argv.push_back(argument.data());
-  }
-  argv.push_back(nullptr);
+  const CommandLine command_line(arguments);
 
-  std::array<int, 2> out_pipe{-1, -1};
-  std::array<int, 2> err_pipe{-1, -1};
-  check(::pipe2(out_pipe.data(), O_CLOEXEC) == 0 && ::pipe2(err_pipe.data(), O_CLOEXEC) == 0,
-        "pipe");
+  Pipe out;
+  Pipe err;
   std::string file_path = "/tmp/orvalen-test-XXXXXX";
   int file_fd = -1;
 
@@ -61,11 +156,13 @@ Outcome run_orvalen(const std::vector<std::string>& arguments, StdoutTarget targ
   posix_spawn_file_actions_init(&actions);
   switch (target) {
     case StdoutTarget::kPipe:
-      posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
+    case StdoutTarget::kPipeReaderLeaves:
+      posix_spawn_file_actions_adddup2(&actions, out.write_end(), 1);
       break;
     case StdoutTarget::kFile:
       file_fd = ::mkstemp(file_path.data());
       check(file_fd >= 0, "mkstemp");
+      ::unlink(file_path.c_str());
       posix_spawn_file_actions_adddup2(&actions, file_fd, 1);
       break;
     case StdoutTarget::kDevFull:
@@ -75,38 +172,71 @@ Outcome run_orvalen(const std::vector<std::string>& arguments, StdoutTarget targ
       posix_spawn_file_actions_addclose(&actions, 1);
       break;
   }
-  posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
+  posix_spawn_file_actions_adddup2(&actions, err.write_end(), 2);
+
+  // SIGPIPE at its default, as a shell would leave it, whatever the test runner set.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t default_signals;
+  sigemptyset(&default_signals);
+  sigaddset(&default_signals, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &default_signals);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
   pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const int spawned = ::posix_spawn(&pid, command_line.argv()[0], &actions, &attributes,
+                                    command_line.argv(), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
-  ::close(out_pipe[1]);
-  ::close(err_pipe[1]);
+  out.close_write();
+  err.close_write();
   check(spawned == 0, "posix_spawn");
+  if (target != StdoutTarget::kPipe && target != StdoutTarget::kPipeReaderLeaves) {
+    out.close_read();
+  }
 
   Outcome outcome;
-  outcome.out = read_all(out_pipe[0]);
-  outcome.err = read_all(err_pipe[0]);
-  ::close(out_pipe[0]);
-  ::close(err_pipe[0]);
+  collect(out, err, target == StdoutTarget::kPipeReaderLeaves, outcome, pid);
 
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    check(errno == EINTR, "waitpid");
-  }
+  const int status = wait_for(pid);
   if (WIFEXITED(status)) {
     outcome.exit_status = WEXITSTATUS(status);
   } else if (WIFSIGNALED(status)) {
     outcome.signal = WTERMSIG(status);
   }
-
   if (file_fd >= 0) {
-    check(::lseek(file_fd, 0, SEEK_SET) == 0, "lseek");
-    outcome.out = read_all(file_fd);
+    outcome.out = read_file(file_fd);
     ::close(file_fd);
-    ::unlink(file_path.c_str());
   }
   return outcome;
+}
+
+// Traces the child just far enough to stop it at its exit, when its memory is
+// still there to read.
+long peak_memory_kib(const std::vector<std::string>& arguments) {
+  const CommandLine command_line(arguments);
+  const pid_t pid = ::fork();
+  check(pid >= 0, "fork");
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null < 0 || ::dup2(null, 1) < 0 || ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) < 0) {
+      ::_exit(127);
+    }
+    ::execv(command_line.argv()[0], command_line.argv());
+    ::_exit(127);
+  }
+  int status = wait_for(pid);  // stopped at the exec
+  check(WIFSTOPPED(status), "the child did not stop at exec");
+  check(::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL) == 0 &&
+            ::ptrace(PTRACE_CONT, pid, nullptr, nullptr) == 0,
+        "ptrace");
+  status = wait_for(pid);
+  const bool at_exit = WIFSTOPPED(status) && (status >> 8) == (SIGTRAP | (PTRACE_EVENT_EXIT << 8));
+  const long peak = at_exit ? high_water_mark_kib(pid) : -1;
+  ::ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+  wait_for(pid);
+  check(at_exit, "the child did not stop at exit");
+  return peak;
 }
 
 }  // namespace orvalen::testing

@@ -7,10 +7,11 @@
 namespace orvalen::testing {
 
 enum class StdoutTarget {
-  kPipe,     // read back through a pipe
-  kFile,     // a regular file, read back after the run
-  kDevFull,  // /dev/full: every write fails with ENOSPC
-  kClosed,   // no stdout at all: every write fails with EBADF
+  kPipe,              // read back through a pipe
+  kFile,              // a regular file, read back after the run
+  kDevFull,           // /dev/full: every write fails with ENOSPC
+  kClosed,            // no stdout at all: every write fails with EBADF
+  kPipeReaderLeaves,  // a pipe whose reader takes one byte, then closes its end
 };
 
 struct Outcome {
@@ -20,7 +21,14 @@ struct Outcome {
   int signal = 0;        // the signal that ended the child, if one did
 };
 
+// Fails the calling test (by exception) when the child has not ended within a
+// generous deadline, so that a hang shows as a failure rather than a stuck run.
 Outcome run_orvalen(const std::vector<std::string>& arguments,
                     StdoutTarget target = StdoutTarget::kPipe);
+
+// The child's peak resident memory in KiB, read from the kernel as it exits, with
+// stdout on /dev/null. Exact for the child alone, unlike ru_maxrss, which also
+// counts the memory of the process that spawned it.
+long peak_memory_kib(const std::vector<std::string>& arguments);
 
 }  // namespace orvalen::testing

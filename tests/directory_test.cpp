@@ -21,11 +21,11 @@ std::vector<std::string_view> lines_of(std::string_view query) {
 TEST(Directory, SectionsStandInOrder) {
   const auto entries = kDirectory.entries();
   ASSERT_EQ(entries.size(), 303U);
-  EXPECT_EQ(entries[0].key, "201");    // area codes first
+  EXPECT_EQ(entries[0].key, "201");  // area codes first
   EXPECT_EQ(entries[142].key, "919");
   EXPECT_EQ(entries[143].key, "684");  // then country codes
   EXPECT_EQ(entries[240].key, "263");
-  EXPECT_EQ(entries[241].key, "AK");   // then regions
+  EXPECT_EQ(entries[241].key, "AK");  // then regions
   EXPECT_EQ(entries[302].key, "WI");
 }
 
@@ -37,8 +37,8 @@ TEST(Directory, FindsEveryEntryByItsKey) {
 
 TEST(Directory, FindsNothingForTextThatIsNoKey) {
   for (const std::string_view query :
-       {"", "4", "444", "1", "70", "07", "0212", "2120", "NYC", "212 ", " 212", "2 12", "ny",
-        "Ny", "HI", "VA", "QC", "NL", "210", "311", "999", "\t212", "N", "Y"}) {
+       {"",   "4",  "444", "1",  "70", "07", "0212", "2120", "NYC", "212 ",  " 212", "2 12",
+        "ny", "Ny", "HI",  "VA", "QC", "NL", "210",  "311",  "999", "\t212", "N",    "Y"}) {
     EXPECT_EQ(kDirectory.find(query), nullptr) << '"' << query << '"';
   }
   EXPECT_EQ(kDirectory.find(std::string_view("NY\0", 3)), nullptr);

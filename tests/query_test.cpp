@@ -27,18 +27,18 @@ TEST(FormQuery, FromOneText) {
       {"Ny", "NY"},
       {"nY", "NY"},
       {"ca", "CA"},
-      {"212 ", "212 "},                // a trailing blank stays
-      {"2 12", "2 12"},                // so does an inner one
-      {"\t212", "\t212"},              // only blanks are skipped
-      {"212\rX", "212"},               // a carriage return ends the query
-      {"212\0X"s, "212"},              // so does NUL
-      {"  \r212", ""},                 // even before anything is taken
-      {"`az{", "`AZ{"},                // only a to z change: '`' and '{' border them
-      {"@AZ[", "@AZ["},                // capitals and their neighbours stay
+      {"212 ", "212 "},                  // a trailing blank stays
+      {"2 12", "2 12"},                  // so does an inner one
+      {"\t212", "\t212"},                // only blanks are skipped
+      {"212\rX", "212"},                 // a carriage return ends the query
+      {"212\0X"s, "212"},                // so does NUL
+      {"  \r212", ""},                   // even before anything is taken
+      {"`az{", "`AZ{"},                  // only a to z change: '`' and '{' border them
+      {"@AZ[", "@AZ["},                  // capitals and their neighbours stay
       {"\x80\xe9\xff", "\x80\xe9\xff"},  // bytes from 128 up stay
       {"2120", "2120"},
-      {std::string(200, 'x'), "XXXX"},           // held up to its capacity
-      {std::string(5000, ' ') + "212", "212"},   // leading blanks never count against it
+      {std::string(200, 'x'), "XXXX"},          // held up to its capacity
+      {std::string(5000, ' ') + "212", "212"},  // leading blanks never count against it
       {"  \t 212", "\t 21"},
   };
   for (const TextCase& c : cases) {

@@ -28,7 +28,8 @@ struct RegionLine {
   constexpr RegionLine() = default;
   // A plain string names an area-code entry. Implicit, so that the region table
   // reads as a list of area codes.
-  constexpr RegionLine(const char* area_code) : text(area_code) {}  // NOLINT(google-explicit-constructor)
+  // cppcheck-suppress noExplicitConstructor
+  constexpr RegionLine(const char* area_code) : text(area_code) {}  // NOLINT(*-explicit-*)
   constexpr RegionLine(std::string_view own, bool is_own) : text(own), own_text(is_own) {}
 };
 
