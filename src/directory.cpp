@@ -121,6 +121,36 @@ consteval std::array<PackedKey, kEntryCount> build_packed_keys() {
 
 constexpr std::array<PackedKey, kEntryCount> kPackedKeys = build_packed_keys();
 
+// Fewer than a third of the slots are taken, so every key sits near its home slot
+// and a search meets an empty slot soon.
+static_assert(kEntryCount * 3 < kIndexSlots);
+
+consteval std::array<IndexSlot, kIndexSlots> build_index() {
+  std::array<IndexSlot, kIndexSlots> index{};
+  for (std::size_t i = 0; i < kEntryCount; ++i) {
+    std::size_t slot = home_slot(kPackedKeys[i]);
+    while (index[slot] != kEmptySlot) {
+      slot = next_slot(slot);
+    }
+    index[slot] = static_cast<IndexSlot>(i + 1);
+  }
+  return index;
+}
+
+constexpr std::array<IndexSlot, kIndexSlots> kIndex = build_index();
+
+// The longest run of taken slots bounds what any search costs, a miss included.
+consteval std::size_t longest_run_of_taken_slots() {
+  std::size_t longest = 0;
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < 2 * kIndexSlots; ++i) {  // twice round: runs wrap
+    run = (kIndex[i % kIndexSlots] == kEmptySlot) ? 0 : run + 1;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
+static_assert(longest_run_of_taken_slots() <= 8, "the index clusters; change its hash");
+
 // ---- Invariants ----
 
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -290,6 +320,6 @@ static_assert(no_area_line_is_referenced_twice());
 
 }  // namespace
 
-constinit const Directory kDirectory{kEntries, kPackedKeys};
+constinit const Directory kDirectory{kEntries, kPackedKeys, kIndex};
 
 }  // namespace orvalen

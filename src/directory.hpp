@@ -19,7 +19,7 @@ struct DirectoryEntry {
 };
 
 // A key of up to kMaxKeyLength bytes packed with its length into one word, so that
-// find tests each key with a single comparison. No key packs to kNoKey.
+// comparing two keys is one comparison. No key packs to kNoKey.
 using PackedKey = std::uint32_t;
 inline constexpr PackedKey kNoKey = 0;
 
@@ -34,25 +34,44 @@ constexpr PackedKey pack_key(std::string_view text) {
   return packed;
 }
 
-// The ordered entries and, at the same index, their packed keys.
+// find's index: an open-addressing hash table of packed keys, built at compile time.
+// Each slot holds an entry's position plus one, or kEmptySlot. A key lives in its
+// home slot or in the first free slot after it, so a search stops at the first
+// empty slot.
+using IndexSlot = std::uint16_t;
+inline constexpr IndexSlot kEmptySlot = 0;
+inline constexpr unsigned kIndexBits = 10;
+inline constexpr std::size_t kIndexSlots = std::size_t{1} << kIndexBits;
+
+constexpr std::size_t home_slot(PackedKey key) {
+  // Fibonacci hashing: the top bits of the product spread the keys' few distinct bits.
+  return static_cast<std::uint32_t>(key * 0x9E3779B1U) >> (32 - kIndexBits);
+}
+
+constexpr std::size_t next_slot(std::size_t slot) { return (slot + 1) % kIndexSlots; }
+
+// The ordered entries, their packed keys at the same positions, and the index.
 class Directory {
  public:
   constexpr Directory(std::span<const DirectoryEntry> entries,
-                      std::span<const PackedKey> packed_keys)
-      : entries_(entries), packed_keys_(packed_keys) {}
+                      std::span<const PackedKey> packed_keys,
+                      std::span<const IndexSlot, kIndexSlots> index)
+      : entries_(entries), packed_keys_(packed_keys), index_(index) {}
 
   [[nodiscard]] constexpr std::span<const DirectoryEntry> entries() const { return entries_; }
 
-  // The first entry, in directory order, whose key equals the query byte for byte;
-  // nullptr when there is none.
+  // The entry whose key equals the query byte for byte; nullptr when there is none.
+  // Keys are unique, so this is the first such entry in directory order; the index
+  // finds it without testing the keys before it.
   [[nodiscard]] constexpr const DirectoryEntry* find(std::string_view query) const {
     const PackedKey wanted = pack_key(query);
     if (wanted == kNoKey) {
       return nullptr;
     }
-    for (std::size_t i = 0; i < packed_keys_.size(); ++i) {
-      if (packed_keys_[i] == wanted) {
-        return &entries_[i];
+    for (std::size_t slot = home_slot(wanted); index_[slot] != kEmptySlot; slot = next_slot(slot)) {
+      const std::size_t position = index_[slot] - 1U;
+      if (packed_keys_[position] == wanted) {
+        return &entries_[position];
       }
     }
     return nullptr;
@@ -61,6 +80,7 @@ class Directory {
  private:
   std::span<const DirectoryEntry> entries_;
   std::span<const PackedKey> packed_keys_;
+  std::span<const IndexSlot, kIndexSlots> index_;
 };
 
 // The built-in directory: area codes, then country codes, then regions.
