@@ -1,0 +1,93 @@
+// Build-time tool: writes the bash, zsh and fish completions of orvalen from the
+// directory itself, so that the candidates can never drift from the codes.
+//
+// Usage: make_completions FOLDER
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "orvalen.hpp"
+
+namespace {
+
+constexpr std::string_view kGenerated =
+    "Generated from orvalen's directory when orvalen is built; do not edit.";
+
+// A text inside single quotes, for all three shells.
+std::string single_quoted(std::string_view text) {
+  std::string quoted = "'";
+  for (const char c : text) {
+    quoted += (c == '\'') ? std::string("'\\''") : std::string(1, c);
+  }
+  return quoted + "'";
+}
+
+// zsh's _describe reads "candidate:description"; a colon in the candidate needs a
+// backslash.
+std::string zsh_candidate(std::string_view key, std::string_view description) {
+  std::string candidate;
+  for (const char c : key) {
+    candidate += (c == ':') ? std::string("\\:") : std::string(1, c);
+  }
+  return single_quoted(candidate + ":" + std::string(description));
+}
+
+void write_bash(std::ostream& out) {
+  out << "# bash completion for orvalen: the codes of its directory.\n# " << kGenerated
+      << "\n\n_orvalen() {\n  [ \"$COMP_CWORD\" -eq 1 ] || return 0\n  local codes='";
+  const char* separator = "";
+  for (const orvalen::DirectoryEntry& entry : orvalen::kDirectory.entries()) {
+    out << separator << entry.key;
+    separator = " ";
+  }
+  // Keys are capitals; a lower-case prefix offers the same keys.
+  out << "'\n  local cur=${COMP_WORDS[COMP_CWORD]}\n"
+         "  mapfile -t COMPREPLY < <(compgen -W \"$codes\" -- \"${cur^^}\")\n"
+         "}\ncomplete -F _orvalen orvalen\n";
+}
+
+void write_zsh(std::ostream& out) {
+  out << "#compdef orvalen\n# zsh completion for orvalen: the codes of its directory, each\n"
+         "# described by its first line.\n# "
+      << kGenerated << "\n\n(( CURRENT == 2 )) || return 1\nlocal -a codes\ncodes=(\n";
+  for (const orvalen::DirectoryEntry& entry : orvalen::kDirectory.entries()) {
+    out << "  " << zsh_candidate(entry.key, entry.lines.front()) << "\n";
+  }
+  out << ")\n_describe -t codes 'dialling code' codes -M 'm:{a-z}={A-Z}'\n";
+}
+
+void write_fish(std::ostream& out) {
+  out << "# fish completion for orvalen: the codes of its directory, each described by\n"
+         "# its first line.\n# "
+      << kGenerated << "\n\ncomplete -c orvalen -f\n";
+  for (const orvalen::DirectoryEntry& entry : orvalen::kDirectory.entries()) {
+    out << "complete -c orvalen -n 'test (count (commandline -opc)) -eq 1' -a "
+        << single_quoted(entry.key) << " -d " << single_quoted(entry.lines.front()) << "\n";
+  }
+}
+
+bool write_file(const std::string& path, void (*write)(std::ostream&)) {
+  std::ofstream out(path);
+  write(out);
+  out.close();
+  if (!out) {
+    std::cerr << "make_completions: cannot write " << path << "\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: make_completions FOLDER\n";
+    return 2;
+  }
+  const std::string folder = argv[1];
+  const bool ok = write_file(folder + "/orvalen.bash", write_bash) &&
+                  write_file(folder + "/_orvalen", write_zsh) &&
+                  write_file(folder + "/orvalen.fish", write_fish);
+  return ok ? 0 : 1;
+}

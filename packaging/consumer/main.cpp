@@ -1,0 +1,18 @@
+// Looks each argument up in orvalen's directory and prints its lines, one per line.
+#include <iostream>
+#include <orvalen/orvalen.hpp>
+#include <string_view>
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const orvalen::DirectoryEntry* entry = orvalen::lookup(argv[i]);
+    if (entry == nullptr) {
+      std::cout << argv[i] << ": no such code\n";
+      continue;
+    }
+    for (const std::string_view line : entry->lines) {
+      std::cout << line << '\n';
+    }
+  }
+  std::cout << orvalen::kDirectory.entries().size() << " entries\n";
+}
