@@ -196,18 +196,18 @@ consteval bool packed_keys_are_exact() {
 }
 static_assert(packed_keys_are_exact());
 
-// Keys pack exactly, so comparing packed keys compares the keys themselves.
-consteval bool keys_are_unique() {
-  for (std::size_t i = 0; i < kEntryCount; ++i) {
-    for (std::size_t j = i + 1; j < kEntryCount; ++j) {
-      if (kPackedKeys[i] == kPackedKeys[j]) {
-        return false;
-      }
+template <typename Value>
+constexpr bool all_distinct(std::span<const Value> values) {
+  for (auto a = values.begin(); a != values.end(); ++a) {
+    if (std::find(a + 1, values.end(), *a) != values.end()) {
+      return false;
     }
   }
   return true;
 }
-static_assert(keys_are_unique());
+
+// Keys pack exactly, so comparing packed keys compares the keys themselves.
+static_assert(all_distinct(std::span<const PackedKey>(kPackedKeys)), "two entries share a key");
 
 consteval bool rows_fill_slots_from_the_front() {
   bool ok = true;
@@ -307,14 +307,7 @@ consteval bool no_area_line_is_referenced_twice() {
       }
     }
   }
-  for (std::size_t i = 0; i < count; ++i) {
-    for (std::size_t j = i + 1; j < count; ++j) {
-      if (references[i] == references[j]) {
-        return false;
-      }
-    }
-  }
-  return true;
+  return all_distinct(std::span<const std::string_view>(references).first(count));
 }
 static_assert(no_area_line_is_referenced_twice());
 
