@@ -3,21 +3,16 @@
 // against a scan of every key.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "directory.hpp"
-#include "fuzz/split_arguments.hpp"
+#include "fuzz/fuzzing.hpp"
 #include "query.hpp"
 
 namespace {
 
-void require(bool condition) {
-  if (!condition) {
-    std::abort();
-  }
-}
+using orvalen::fuzz::require;
 
 // The whole query, unbounded: blanks skipped, cut at CR or NUL, a to z capitalised.
 std::string reference_query(std::string_view tail) {

@@ -2,23 +2,13 @@
 // checks the shape of the bytes it would write.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
-#include "fuzz/split_arguments.hpp"
+#include "fuzz/fuzzing.hpp"
 #include "run.hpp"
 
-namespace {
-
-void require(bool condition) {
-  if (!condition) {
-    std::abort();
-  }
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using orvalen::fuzz::require;
   const orvalen::fuzz::CommandLine line = orvalen::fuzz::split_arguments(data, size);
   const orvalen::Answer answer = orvalen::answer_for(line.arguments);
   std::string_view bytes = answer.bytes();

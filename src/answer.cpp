@@ -19,8 +19,8 @@ Answer::Answer(const DirectoryEntry* entry) {
 }
 
 // Room is certain: the directory's limits, checked when it compiles, bound every
-// entry to kCapacity.
-// std::copy rather than memcpy: the empty line has no data pointer at all.
+// entry to kCapacity. std::copy rather than memcpy, as the empty line has no data
+// pointer at all.
 void Answer::add_line(std::string_view line) {
   char* end = std::copy(line.begin(), line.end(), bytes_.data() + size_);
   end = std::copy(kLineEnd.begin(), kLineEnd.end(), end);
