@@ -282,6 +282,25 @@ consteval bool region_lines_are_ordered() {
 }
 static_assert(region_lines_are_ordered());
 
+// The tables' own orders: area codes ascending; American Samoa before the
+// countries; the first five states, then the ten provinces, each run alphabetical,
+// before the rest of the states from Colorado on.
+template <typename Rows>
+constexpr bool keys_ascend(const Rows& rows, std::size_t first, std::size_t count) {
+  for (std::size_t i = first + 1; i < first + count; ++i) {
+    if (!(rows[i - 1].key < rows[i].key)) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(keys_ascend(kAreaCodes, 0, kAreaCodes.size()), "area codes must ascend");
+static_assert(kCountryCodes.front().key == "684", "American Samoa comes first");
+static_assert(keys_ascend(kRegions, 0, 5) && kRegions[4].key == "CA", "AK to CA first");
+static_assert(keys_ascend(kRegions, 5, 10) && kRegions[5].key == "AB" && kRegions[14].key == "SK",
+              "then the provinces, AB to SK");
+static_assert(kRegions[15].key == "CO" && kRegions.back().key == "WI", "then CO to WI");
+
 // An own text names an area code of the directory, yet differs from its first line;
 // otherwise it should have been written as a reference.
 consteval bool own_texts_differ_from_their_area_line() {

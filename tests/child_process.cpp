@@ -3,8 +3,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/ptrace.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -142,56 +142,65 @@ void collect(Pipe& out, Pipe& err, bool reader_leaves, Outcome& outcome, pid_t p
   }
 }
 
+// In the forked child: puts stdout and stderr in place and starts orvalen. Only
+// async-signal-safe calls, as the child of a fork must.
+[[noreturn]] void exec_orvalen(const CommandLine& command_line, StdoutTarget target, int out_fd,
+                               int err_fd) {
+  bool ready = true;
+  switch (target) {
+    case StdoutTarget::kDevFull:
+      out_fd = ::open("/dev/full", O_WRONLY);
+      ready = out_fd >= 0;
+      break;
+    case StdoutTarget::kClosed:
+      out_fd = -1;
+      break;
+    case StdoutTarget::kFileOf100Bytes: {
+      // A file that may grow to 100 bytes: the write that crosses the limit stores
+      // what fits and returns short, the next fails with EFBIG. SIGXFSZ ignored, or
+      // it would end the child instead.
+      const rlimit limit{kFileSizeLimit, kFileSizeLimit};
+      ready = ::setrlimit(RLIMIT_FSIZE, &limit) == 0 && ::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+      break;
+    }
+    default:
+      break;
+  }
+  ready = ready && (out_fd < 0 ? ::close(1) == 0 || errno == EBADF : ::dup2(out_fd, 1) == 1) &&
+          ::dup2(err_fd, 2) == 2 &&
+          // SIGPIPE at its default, as a shell would leave it, whatever the runner set.
+          ::signal(SIGPIPE, SIG_DFL) != SIG_ERR;
+  if (ready) {
+    ::execv(command_line.argv()[0], command_line.argv());
+  }
+  ::_exit(127);
+}
+
 }  // namespace
 
 Outcome run_orvalen(const std::vector<std::string>& arguments, StdoutTarget target) {
   const CommandLine command_line(arguments);
+  const bool piped = target == StdoutTarget::kPipe || target == StdoutTarget::kPipeReaderLeaves;
+  const bool filed = target == StdoutTarget::kFile || target == StdoutTarget::kFileOf100Bytes;
 
   Pipe out;
   Pipe err;
-  std::string file_path = "/tmp/orvalen-test-XXXXXX";
   int file_fd = -1;
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  switch (target) {
-    case StdoutTarget::kPipe:
-    case StdoutTarget::kPipeReaderLeaves:
-      posix_spawn_file_actions_adddup2(&actions, out.write_end(), 1);
-      break;
-    case StdoutTarget::kFile:
-      file_fd = ::mkstemp(file_path.data());
-      check(file_fd >= 0, "mkstemp");
-      ::unlink(file_path.c_str());
-      posix_spawn_file_actions_adddup2(&actions, file_fd, 1);
-      break;
-    case StdoutTarget::kDevFull:
-      posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
-      break;
-    case StdoutTarget::kClosed:
-      posix_spawn_file_actions_addclose(&actions, 1);
-      break;
+  if (filed) {
+    std::string file_path = "/tmp/orvalen-test-XXXXXX";
+    file_fd = ::mkstemp(file_path.data());
+    check(file_fd >= 0, "mkstemp");
+    ::unlink(file_path.c_str());
   }
-  posix_spawn_file_actions_adddup2(&actions, err.write_end(), 2);
 
-  // SIGPIPE at its default, as a shell would leave it, whatever the test runner set.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t default_signals;
-  sigemptyset(&default_signals);
-  sigaddset(&default_signals, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &default_signals);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-
-  pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, command_line.argv()[0], &actions, &attributes,
-                                    command_line.argv(), environ);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t pid = ::fork();
+  check(pid >= 0, "fork");
+  if (pid == 0) {
+    exec_orvalen(command_line, target, filed ? file_fd : out.write_end(), err.write_end());
+  }
   out.close_write();
   err.close_write();
-  check(spawned == 0, "posix_spawn");
-  if (target != StdoutTarget::kPipe && target != StdoutTarget::kPipeReaderLeaves) {
+  if (!piped) {
     out.close_read();
   }
 

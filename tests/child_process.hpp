@@ -1,6 +1,7 @@
 // Runs the built orvalen executable as a child process and captures what it does.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,10 +10,13 @@ namespace orvalen::testing {
 enum class StdoutTarget {
   kPipe,              // read back through a pipe
   kFile,              // a regular file, read back after the run
+  kFileOf100Bytes,    // a regular file under a file-size limit of kFileSizeLimit bytes
   kDevFull,           // /dev/full: every write fails with ENOSPC
   kClosed,            // no stdout at all: every write fails with EBADF
   kPipeReaderLeaves,  // a pipe whose reader takes one byte, then closes its end
 };
+
+inline constexpr std::size_t kFileSizeLimit = 100;
 
 struct Outcome {
   std::string out;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,6 +113,36 @@ TEST(Directory, RegionLinesShareTheAreaCodeText) {
   EXPECT_EQ(shared, 131U);
   EXPECT_EQ(own, 10U);
   EXPECT_EQ(lines_of("NS")[0].data(), lines_of("PE")[0].data());
+}
+
+// Every entry in directory order, a row for each line: the key, then the line in
+// quotes, so that trailing blanks show.
+std::string listing(std::span<const DirectoryEntry> entries) {
+  std::ostringstream out;
+  for (const DirectoryEntry& entry : entries) {
+    for (const std::string_view line : entry.lines) {
+      out << entry.key << " \"" << line << "\"\n";
+    }
+  }
+  return out.str();
+}
+
+// The golden file pins the whole directory, text and order; its leading '#' lines
+// say what it is.
+std::string golden_listing() {
+  std::ifstream file(ORVALEN_GOLDEN_DIRECTORY, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::size_t start = 0;
+  while (text.compare(start, 1, "#") == 0) {
+    start = text.find('\n', start) + 1;
+  }
+  return text.substr(start);
+}
+
+TEST(Directory, IsExactlyTheGoldenListing) {
+  const std::string golden = golden_listing();
+  ASSERT_FALSE(golden.empty()) << "cannot read " << ORVALEN_GOLDEN_DIRECTORY;
+  EXPECT_EQ(listing(kDirectory.entries()), golden);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,17 @@ TEST(Faults, WriteErrorsAreReportedWhateverTheAnswer) {
     EXPECT_EQ(closed.err, "orvalen: write error: Bad file descriptor\n") << code;
     EXPECT_EQ(closed.exit_status, 1) << code;
   }
+}
+
+// A file that takes only the first 100 bytes: the write stores part of the answer
+// and the next one fails. The part must not pass for the whole.
+TEST(Faults, AShortWriteIsReportedNotTakenAsComplete) {
+  const std::string whole = run_orvalen({"CA"}).out;
+  ASSERT_GT(whole.size(), testing::kFileSizeLimit);
+  const Outcome outcome = run_orvalen({"CA"}, StdoutTarget::kFileOf100Bytes);
+  EXPECT_EQ(outcome.out, whole.substr(0, testing::kFileSizeLimit));
+  EXPECT_EQ(outcome.err, "orvalen: write error: " + std::string(std::strerror(EFBIG)) + "\n");
+  EXPECT_EQ(outcome.exit_status, 1);
 }
 
 // The program ends, whether its one write beat the reader's leaving (status 0) or

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "orvalen.hpp"
+
 namespace orvalen {
 namespace {
 
@@ -81,6 +83,20 @@ TEST(FormQuery, ManyBlankArgumentsBeforeTheCode) {
   std::vector<const char*> arguments(20'000, " ");
   arguments.push_back("ca");
   EXPECT_EQ(form_query(arguments).text(), "CA");
+}
+
+// The library's front door forms the query exactly as the command does.
+TEST(Lookup, FormsTheQueryThenFinds) {
+  const DirectoryEntry* new_york = kDirectory.find("NY");
+  const DirectoryEntry* area_212 = kDirectory.find("212");
+  ASSERT_NE(new_york, nullptr);
+  ASSERT_NE(area_212, nullptr);
+  EXPECT_EQ(lookup("ny"), new_york);
+  EXPECT_EQ(lookup("NY"), new_york);
+  EXPECT_EQ(lookup("  212"), area_212);
+  EXPECT_EQ(lookup("212\rX"), area_212);
+  EXPECT_EQ(lookup("212 "), nullptr);
+  EXPECT_EQ(lookup(""), nullptr);
 }
 
 }  // namespace
