@@ -1,30 +1,86 @@
 #include "answer.hpp"
 
-#include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <span>
 #include <string_view>
 
-namespace orvalen {
+#include "built_directory.hpp"
+#include "directory.hpp"
 
-Answer::Answer(const DirectoryEntry* entry) {
-  add_line(kTitleLine);
-  add_line({});
-  if (entry == nullptr) {
-    add_line(kNotFoundLine);
-    return;
+namespace orvalen {
+namespace {
+
+// One answer for each entry, in directory order, then the not-found answer: the
+// position that find gives is the answer's position.
+inline constexpr std::size_t kAnswerCount = built::kEntryCount + 1;
+
+template <typename Visit>
+constexpr void for_each_answer(Visit visit) {
+  for (const DirectoryEntry& entry : built::kEntries) {
+    visit(entry.lines);
   }
-  for (const std::string_view line : entry->lines) {
-    add_line(line);
-  }
+  visit(std::span<const std::string_view>(&kNotFoundLine, 1));
 }
 
-// Room is certain: the directory's limits, checked when it compiles, bound every
-// entry to kCapacity. std::copy rather than memcpy, as the empty line has no data
-// pointer at all.
-void Answer::add_line(std::string_view line) {
-  char* end = std::copy(line.begin(), line.end(), bytes_.data() + size_);
-  end = std::copy(kLineEnd.begin(), kLineEnd.end(), end);
-  size_ = static_cast<std::size_t>(end - bytes_.data());
+constexpr std::size_t answer_size(std::span<const std::string_view> lines) {
+  std::size_t size = kTitleLine.size() + 2 * kLineEnd.size();
+  for (const std::string_view line : lines) {
+    size += line.size() + kLineEnd.size();
+  }
+  return size;
+}
+
+consteval std::size_t all_answers_size() {
+  std::size_t size = 0;
+  for_each_answer([&](std::span<const std::string_view> lines) { size += answer_size(lines); });
+  return size;
+}
+
+using Offset = std::uint16_t;
+inline constexpr std::size_t kBytes = all_answers_size();
+static_assert(kBytes <= std::numeric_limits<Offset>::max(), "answers outgrow their offsets");
+
+// Every answer's bytes back to back; answer i is bytes[starts[i]] up to starts[i + 1].
+struct Answers {
+  std::array<char, kBytes> bytes;
+  std::array<Offset, kAnswerCount + 1> starts;
+};
+
+consteval Answers lay_out_answers() {
+  Answers answers{};
+  std::size_t end = 0;
+  std::size_t next = 0;
+  const auto add_line = [&](std::string_view line) {
+    for (const char c : line) {
+      answers.bytes[end++] = c;
+    }
+    for (const char c : kLineEnd) {
+      answers.bytes[end++] = c;
+    }
+  };
+  for_each_answer([&](std::span<const std::string_view> lines) {
+    answers.starts[next++] = static_cast<Offset>(end);
+    add_line(kTitleLine);
+    add_line({});
+    for (const std::string_view line : lines) {
+      add_line(line);
+    }
+  });
+  answers.starts[next] = static_cast<Offset>(end);
+  return answers;
+}
+
+constexpr Answers kAnswers = lay_out_answers();
+
+}  // namespace
+
+std::string_view answer_to(std::string_view query) {
+  const std::size_t position = find_position(query, built::kPackedKeys, built::kIndex);
+  const std::size_t start = kAnswers.starts[position];
+  return {kAnswers.bytes.data() + start, kAnswers.starts[position + 1] - start};
 }
 
 }  // namespace orvalen

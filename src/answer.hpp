@@ -1,11 +1,9 @@
-// The bytes of one run's answer, assembled in place so that they leave in one write.
+// The bytes of every answer a run can give, laid out at compile time from the
+// directory, so that a run only finds its answer and hands it to one write.
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <string_view>
 
-#include "directory.hpp"
 #include "version.hpp"
 
 namespace orvalen {
@@ -15,25 +13,8 @@ inline constexpr std::string_view kNotFoundLine = "Invalid Code!";
 // Every line ends with carriage return and line feed, whatever stdout is.
 inline constexpr std::string_view kLineEnd = "\r\n";
 
-// The title line, an empty line, then the entry's lines, or the not-found line
-// when there is no entry.
-class Answer {
- public:
-  static constexpr std::size_t kCapacity = kTitleLine.size() + 2 * kLineEnd.size() +
-                                           kMaxLinesPerEntry * (kMaxLineLength + kLineEnd.size());
-
-  explicit Answer(const DirectoryEntry* entry);
-
-  [[nodiscard]] std::string_view bytes() const { return {bytes_.data(), size_}; }
-
- private:
-  void add_line(std::string_view line);
-
-  // Left uninitialised: only the bytes written are ever read.
-  std::array<char, kCapacity> bytes_;
-  std::size_t size_ = 0;
-};
-
-static_assert(kNotFoundLine.size() <= kMaxLineLength && kTitleLine.size() <= kMaxLineLength);
+// The whole answer to a query: the title line, an empty line, then the lines of the
+// entry whose key equals the query, or the not-found line when none does.
+[[nodiscard]] std::string_view answer_to(std::string_view query);
 
 }  // namespace orvalen

@@ -50,6 +50,23 @@ constexpr std::size_t home_slot(PackedKey key) {
 
 constexpr std::size_t next_slot(std::size_t slot) { return (slot + 1) % kIndexSlots; }
 
+// The position of the entry whose key equals the query byte for byte, or
+// packed_keys.size() when there is none. Keys are unique, so this is the first such
+// entry in directory order; the index finds it without testing the keys before it.
+constexpr std::size_t find_position(std::string_view query, std::span<const PackedKey> packed_keys,
+                                    std::span<const IndexSlot, kIndexSlots> index) {
+  const PackedKey wanted = pack_key(query);
+  if (wanted != kNoKey) {
+    for (std::size_t slot = home_slot(wanted); index[slot] != kEmptySlot; slot = next_slot(slot)) {
+      const std::size_t position = index[slot] - 1U;
+      if (packed_keys[position] == wanted) {
+        return position;
+      }
+    }
+  }
+  return packed_keys.size();
+}
+
 // The ordered entries, their packed keys at the same positions, and the index.
 class Directory {
  public:
@@ -61,20 +78,9 @@ class Directory {
   [[nodiscard]] constexpr std::span<const DirectoryEntry> entries() const { return entries_; }
 
   // The entry whose key equals the query byte for byte; nullptr when there is none.
-  // Keys are unique, so this is the first such entry in directory order; the index
-  // finds it without testing the keys before it.
   [[nodiscard]] constexpr const DirectoryEntry* find(std::string_view query) const {
-    const PackedKey wanted = pack_key(query);
-    if (wanted == kNoKey) {
-      return nullptr;
-    }
-    for (std::size_t slot = home_slot(wanted); index_[slot] != kEmptySlot; slot = next_slot(slot)) {
-      const std::size_t position = index_[slot] - 1U;
-      if (packed_keys_[position] == wanted) {
-        return &entries_[position];
-      }
-    }
-    return nullptr;
+    const std::size_t position = find_position(query, packed_keys_, index_);
+    return position < entries_.size() ? &entries_[position] : nullptr;
   }
 
  private:

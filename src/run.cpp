@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "answer.hpp"
-#include "directory.hpp"
 #include "query.hpp"
 
 namespace orvalen {
@@ -51,13 +50,12 @@ void report_write_error(int err_fd, int error) {
 
 }  // namespace
 
-Answer answer_for(std::span<const char* const> arguments) {
-  return Answer(kDirectory.find(form_query(arguments).text()));
+std::string_view answer_for(std::span<const char* const> arguments) {
+  return answer_to(form_query(arguments).text());
 }
 
 int run(std::span<const char* const> arguments, int out_fd, int err_fd) {
-  const Answer answer = answer_for(arguments);
-  if (const int error = write_all(out_fd, answer.bytes()); error != 0) {
+  if (const int error = write_all(out_fd, answer_for(arguments)); error != 0) {
     report_write_error(err_fd, error);
     return kExitWriteError;
   }

@@ -82,8 +82,8 @@ TEST(Run, ResumesAWriteThatASignalInterrupts) {
 
   EXPECT_EQ(interruptions, 1);
   EXPECT_EQ(status, kExitSuccess);
-  ASSERT_EQ(received.size(), filled + answer_for(arguments).bytes().size());
-  EXPECT_EQ(received.substr(filled), answer_for(arguments).bytes());
+  ASSERT_EQ(received.size(), filled + answer_for(arguments).size());
+  EXPECT_EQ(received.substr(filled), answer_for(arguments));
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
-// End to end: the built executable, its exact stdout bytes, stderr and exit status.
+// The answer's bytes, in process and end to end: the built executable, its exact
+// stdout bytes, stderr and exit status.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "answer.hpp"
 #include "child_process.hpp"
+#include "directory.hpp"
 
 namespace orvalen {
 namespace {
@@ -82,6 +85,17 @@ TEST(Run, WritesTheExactAnswer) {
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(outcome.exit_status, 0);
   }
+}
+
+// The answers laid out at compile time say exactly what the directory holds.
+TEST(Answer, EveryEntryAnswersWithItsOwnLines) {
+  for (const DirectoryEntry& entry : kDirectory.entries()) {
+    EXPECT_EQ(answer_to(entry.key),
+              answer(std::vector<std::string_view>(entry.lines.begin(), entry.lines.end())))
+        << entry.key;
+  }
+  EXPECT_EQ(answer_to(""), kInvalid);
+  EXPECT_EQ(answer_to("WJ"), kInvalid);
 }
 
 TEST(Run, AFileReceivesTheSameBytesAsAPipe) {
