@@ -23,9 +23,15 @@ class Query {
   [[nodiscard]] constexpr std::string_view text() const { return {bytes_.data(), size_}; }
 
  private:
-  friend class QueryBuilder;
+  friend struct QueryFormer;
   std::array<char, kCapacity> bytes_{};
   std::size_t size_ = 0;
+};
+
+// Forms a query from the characters of a command tail, however they arrive.
+struct QueryFormer {
+  template <typename Tail>
+  static Query form(Tail tail);
 };
 
 // The command tail as one text, as typed after the program's name.

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvalen::testing {
@@ -59,11 +60,11 @@ int wait_for(pid_t pid) {
   return status;
 }
 
-// The orvalen command line, as the NULL-terminated argv that exec takes.
+// A command line, as the NULL-terminated argv that exec takes.
 class CommandLine {
  public:
-  explicit CommandLine(const std::vector<std::string>& arguments)
-      : program_(ORVALEN_EXECUTABLE), arguments_(arguments) {
+  CommandLine(std::string program, const std::vector<std::string>& arguments)
+      : program_(std::move(program)), arguments_(arguments) {
     argv_.push_back(program_.data());
     for (std::string& argument : arguments_) {
       argv_.push_back(argument.data());
@@ -142,9 +143,9 @@ void collect(Pipe& out, Pipe& err, bool reader_leaves, Outcome& outcome, pid_t p
   }
 }
 
-// In the forked child: puts stdout and stderr in place and starts orvalen. Only
+// In the forked child: puts stdout and stderr in place and starts the program. Only
 // async-signal-safe calls, as the child of a fork must.
-[[noreturn]] void exec_orvalen(const CommandLine& command_line, StdoutTarget target, int out_fd,
+[[noreturn]] void exec_program(const CommandLine& command_line, StdoutTarget target, int out_fd,
                                int err_fd) {
   bool ready = true;
   switch (target) {
@@ -176,10 +177,9 @@ void collect(Pipe& out, Pipe& err, bool reader_leaves, Outcome& outcome, pid_t p
   ::_exit(127);
 }
 
-}  // namespace
-
-Outcome run_orvalen(const std::vector<std::string>& arguments, StdoutTarget target) {
-  const CommandLine command_line(arguments);
+Outcome run_program(const std::string& program, const std::vector<std::string>& arguments,
+                    StdoutTarget target) {
+  const CommandLine command_line(program, arguments);
   const bool piped = target == StdoutTarget::kPipe || target == StdoutTarget::kPipeReaderLeaves;
   const bool filed = target == StdoutTarget::kFile || target == StdoutTarget::kFileOf100Bytes;
 
@@ -196,7 +196,7 @@ Outcome run_orvalen(const std::vector<std::string>& arguments, StdoutTarget targ
   const pid_t pid = ::fork();
   check(pid >= 0, "fork");
   if (pid == 0) {
-    exec_orvalen(command_line, target, filed ? file_fd : out.write_end(), err.write_end());
+    exec_program(command_line, target, filed ? file_fd : out.write_end(), err.write_end());
   }
   out.close_write();
   err.close_write();
@@ -220,10 +220,22 @@ Outcome run_orvalen(const std::vector<std::string>& arguments, StdoutTarget targ
   return outcome;
 }
 
+}  // namespace
+
+Outcome run_orvalen(const std::vector<std::string>& arguments, StdoutTarget target) {
+  return run_program(ORVALEN_EXECUTABLE, arguments, target);
+}
+
+std::string command_strerror(int error) {
+  const Outcome outcome = run_program(STRERROR_OF, {std::to_string(error)}, StdoutTarget::kPipe);
+  check(outcome.exit_status == 0 && !outcome.out.empty(), "strerror_of");
+  return outcome.out;
+}
+
 // Traces the child just far enough to stop it at its exit, when its memory is
 // still there to read.
 long peak_memory_kib(const std::vector<std::string>& arguments) {
-  const CommandLine command_line(arguments);
+  const CommandLine command_line(ORVALEN_EXECUTABLE, arguments);
   const pid_t pid = ::fork();
   check(pid >= 0, "fork");
   if (pid == 0) {

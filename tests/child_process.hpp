@@ -30,6 +30,10 @@ struct Outcome {
 Outcome run_orvalen(const std::vector<std::string>& arguments,
                     StdoutTarget target = StdoutTarget::kPipe);
 
+// strerror's text for this errno in the C library that the command links, which
+// may not be the one the tests link.
+std::string command_strerror(int error);
+
 // The child's peak resident memory in KiB, read from the kernel as it exits, with
 // stdout on /dev/null. Exact for the child alone, unlike ru_maxrss, which also
 // counts the memory of the process that spawned it.

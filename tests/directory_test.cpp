@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -131,12 +130,13 @@ std::string listing(std::span<const DirectoryEntry> entries) {
 // say what it is.
 std::string golden_listing() {
   std::ifstream file(ORVALEN_GOLDEN_DIRECTORY, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  std::size_t start = 0;
-  while (text.compare(start, 1, "#") == 0) {
-    start = text.find('\n', start) + 1;
+  std::string listing;
+  for (std::string row; std::getline(file, row);) {
+    if (!row.starts_with('#')) {
+      listing += row + '\n';
+    }
   }
-  return text.substr(start);
+  return listing;
 }
 
 TEST(Directory, IsExactlyTheGoldenListing) {

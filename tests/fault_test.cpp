@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstddef>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,13 +20,18 @@ using testing::StdoutTarget;
 const std::string k212 =
     "Orvalen 1.1\r\n\r\n212 - New York City (Includes Manhattan)\r\n212 - Morocco\r\n";
 
+// The report, in the words of the command's own C library.
+std::string write_error(int error) {
+  return "orvalen: write error: " + testing::command_strerror(error) + "\n";
+}
+
 TEST(Faults, WriteErrorsAreReportedWhateverTheAnswer) {
   for (const char* code : {"CA", "212", "", "nope"}) {
     const Outcome full = run_orvalen({code}, StdoutTarget::kDevFull);
-    EXPECT_EQ(full.err, "orvalen: write error: No space left on device\n") << code;
+    EXPECT_EQ(full.err, write_error(ENOSPC)) << code;
     EXPECT_EQ(full.exit_status, 1) << code;
     const Outcome closed = run_orvalen({code}, StdoutTarget::kClosed);
-    EXPECT_EQ(closed.err, "orvalen: write error: Bad file descriptor\n") << code;
+    EXPECT_EQ(closed.err, write_error(EBADF)) << code;
     EXPECT_EQ(closed.exit_status, 1) << code;
   }
 }
@@ -39,7 +43,7 @@ TEST(Faults, AShortWriteIsReportedNotTakenAsComplete) {
   ASSERT_GT(whole.size(), testing::kFileSizeLimit);
   const Outcome outcome = run_orvalen({"CA"}, StdoutTarget::kFileOf100Bytes);
   EXPECT_EQ(outcome.out, whole.substr(0, testing::kFileSizeLimit));
-  EXPECT_EQ(outcome.err, "orvalen: write error: " + std::string(std::strerror(EFBIG)) + "\n");
+  EXPECT_EQ(outcome.err, write_error(EFBIG));
   EXPECT_EQ(outcome.exit_status, 1);
 }
 
