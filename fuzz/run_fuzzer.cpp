@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "answer.hpp"
 #include "fuzz/fuzzing.hpp"
-#include "run.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using orvalen::fuzz::require;

@@ -9,6 +9,7 @@
 
 #include "built_directory.hpp"
 #include "directory.hpp"
+#include "query.hpp"
 
 namespace orvalen {
 namespace {
@@ -81,6 +82,10 @@ std::string_view answer_to(std::string_view query) {
   const std::size_t position = find_position(query, built::kPackedKeys, built::kIndex);
   const std::size_t start = kAnswers.starts[position];
   return {kAnswers.bytes.data() + start, kAnswers.starts[position + 1] - start};
+}
+
+std::string_view answer_for(std::span<const char* const> arguments) {
+  return answer_to(form_query(arguments).text());
 }
 
 }  // namespace orvalen

@@ -2,6 +2,7 @@
 // directory, so that a run only finds its answer and hands it to one write.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "version.hpp"
@@ -16,5 +17,9 @@ inline constexpr std::string_view kLineEnd = "\r\n";
 // The whole answer to a query: the title line, an empty line, then the lines of the
 // entry whose key equals the query, or the not-found line when none does.
 [[nodiscard]] std::string_view answer_to(std::string_view query);
+
+// The answer for a command tail given as separate arguments: everything a run does
+// but the write.
+[[nodiscard]] std::string_view answer_for(std::span<const char* const> arguments);
 
 }  // namespace orvalen

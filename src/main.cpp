@@ -1,10 +1,22 @@
+// Picks the platform's edge: how the command tail arrives and how the answer leaves.
+#if defined(_WIN32)
+
+#include "windows_edge.hpp"
+
+// The raw command line is the input; the C runtime's split of it is not used.
+int main() { return orvalen::run_windows(); }
+
+#else
+
 #include <cstddef>
 #include <span>
 
-#include "run.hpp"
+#include "posix_edge.hpp"
 
 int main(int argc, char** argv) {
   // Everything after the program's name is the command tail.
   const std::span<const char* const> arguments(argv, static_cast<std::size_t>(argc));
   return orvalen::run(arguments.subspan(arguments.empty() ? 0 : 1), 1, 2);
 }
+
+#endif

@@ -16,7 +16,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 namespace orvalen::testing {
@@ -60,22 +60,31 @@ int wait_for(pid_t pid) {
   return status;
 }
 
-// A command line, as the NULL-terminated argv that exec takes.
+// A command line, as the NULL-terminated argv that exec takes. Under an emulator
+// (a cross build's tests), the emulator runs the program; ORVALEN_EMULATOR is its
+// command line, the words separated by '|'.
 class CommandLine {
  public:
-  CommandLine(std::string program, const std::vector<std::string>& arguments)
-      : program_(std::move(program)), arguments_(arguments) {
-    argv_.push_back(program_.data());
-    for (std::string& argument : arguments_) {
-      argv_.push_back(argument.data());
+  CommandLine(const std::string& program, const std::vector<std::string>& arguments) {
+#if defined(ORVALEN_EMULATOR)
+    std::string_view emulator = ORVALEN_EMULATOR;
+    while (!emulator.empty()) {
+      const std::size_t end = std::min(emulator.find('|'), emulator.size());
+      words_.emplace_back(emulator.substr(0, end));
+      emulator.remove_prefix(std::min(end + 1, emulator.size()));
+    }
+#endif
+    words_.push_back(program);
+    words_.insert(words_.end(), arguments.begin(), arguments.end());
+    for (std::string& word : words_) {
+      argv_.push_back(word.data());
     }
     argv_.push_back(nullptr);
   }
   [[nodiscard]] char* const* argv() const { return argv_.data(); }
 
  private:
-  std::string program_;
-  std::vector<std::string> arguments_;
+  std::vector<std::string> words_;
   std::vector<char*> argv_;
 };
 

@@ -1,4 +1,5 @@
-// Runs the built orvalen executable as a child process and captures what it does.
+// Runs the built orvalen executable as a child process and captures what it does:
+// child_process.cpp on POSIX, child_process_windows.cpp on Windows.
 #pragma once
 
 #include <cstddef>
@@ -8,12 +9,17 @@
 namespace orvalen::testing {
 
 enum class StdoutTarget {
-  kPipe,              // read back through a pipe
-  kFile,              // a regular file, read back after the run
+  kPipe,  // read back through a pipe
+  kFile,  // a regular file, read back after the run
+  // POSIX
   kFileOf100Bytes,    // a regular file under a file-size limit of kFileSizeLimit bytes
   kDevFull,           // /dev/full: every write fails with ENOSPC
   kClosed,            // no stdout at all: every write fails with EBADF
   kPipeReaderLeaves,  // a pipe whose reader takes one byte, then closes its end
+  // Windows
+  kPipeReaderGone,  // a pipe whose reading end was closed before the child started
+  kNoHandle,        // a null standard output handle
+  kInvalidHandle,   // INVALID_HANDLE_VALUE as the standard output handle
 };
 
 inline constexpr std::size_t kFileSizeLimit = 100;
@@ -26,10 +32,20 @@ struct Outcome {
 };
 
 // Fails the calling test (by exception) when the child has not ended within a
-// generous deadline, so that a hang shows as a failure rather than a stuck run.
+// generous deadline, so that a hang shows as a failure rather than a stuck run. On
+// Windows the arguments are joined by blanks after the program's name, which gives
+// the same command tail.
 Outcome run_orvalen(const std::vector<std::string>& arguments,
                     StdoutTarget target = StdoutTarget::kPipe);
 
+#if defined(_WIN32)
+// The child started with exactly this command line, program name included; the
+// program itself is always the built orvalen.exe.
+Outcome run_command_line(const std::wstring& line, StdoutTarget target = StdoutTarget::kPipe);
+
+// How the tests name the built executable in a command line.
+std::wstring executable_path();
+#else
 // strerror's text for this errno in the C library that the command links, which
 // may not be the one the tests link.
 std::string command_strerror(int error);
@@ -38,5 +54,6 @@ std::string command_strerror(int error);
 // stdout on /dev/null. Exact for the child alone, unlike ru_maxrss, which also
 // counts the memory of the process that spawned it.
 long peak_memory_kib(const std::vector<std::string>& arguments);
+#endif
 
 }  // namespace orvalen::testing

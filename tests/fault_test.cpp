@@ -94,6 +94,9 @@ TEST(Faults, OneMebibyteOfBlanksOverSeveralArgumentsBeforeTheCode) {
   EXPECT_EQ(outcome.err, "");
   EXPECT_EQ(outcome.exit_status, 0);
 
+#if defined(ORVALEN_EMULATOR)
+  GTEST_SKIP() << "under an emulator, peak memory is the emulator's";
+#endif
   const long plain = testing::peak_memory_kib({"212"});
   const long blanks = testing::peak_memory_kib(arguments);
   EXPECT_LT(blanks, plain + 1280) << "plain run: " << plain << " KiB";

@@ -12,7 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "run.hpp"
+#include "answer.hpp"
+#include "posix_edge.hpp"
 
 namespace orvalen {
 namespace {

@@ -1,4 +1,4 @@
-#include "run.hpp"
+#include "posix_edge.hpp"
 
 #include <unistd.h>
 
@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "answer.hpp"
-#include "query.hpp"
+#include "edge.hpp"
 
 namespace orvalen {
 namespace {
@@ -38,7 +38,7 @@ int write_all(int fd, std::string_view bytes) {
 // Best effort: when the report itself cannot be written, the exit status still
 // tells the failure.
 void report_write_error(int err_fd, int error) {
-  static constexpr std::string_view kPrefix = "orvalen: write error: ";
+  static constexpr std::string_view kPrefix = kWriteErrorPrefix;
   std::array<char, 256> report{};
   const std::string_view reason = std::strerror(error);
   const std::size_t reason_size = std::min(reason.size(), report.size() - kPrefix.size() - 1);
@@ -49,10 +49,6 @@ void report_write_error(int err_fd, int error) {
 }
 
 }  // namespace
-
-std::string_view answer_for(std::span<const char* const> arguments) {
-  return answer_to(form_query(arguments).text());
-}
 
 int run(std::span<const char* const> arguments, int out_fd, int err_fd) {
   if (const int error = write_all(out_fd, answer_for(arguments)); error != 0) {

@@ -1,0 +1,68 @@
+#include "windows_edge.hpp"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "answer.hpp"
+#include "command_line.hpp"
+#include "edge.hpp"
+
+namespace orvalen {
+namespace {
+
+// The bytes go to the handle unchanged: no C runtime text mode, no code page.
+// Returns 0, or the error of the write that failed; a handle that is missing or
+// takes nothing is a failure too.
+DWORD write_all(HANDLE handle, std::string_view bytes) {
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
+    return ERROR_INVALID_HANDLE;
+  }
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    const auto size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), MAXDWORD));
+    if (WriteFile(handle, bytes.data(), size, &written, nullptr) == FALSE) {
+      return GetLastError();
+    }
+    if (written == 0) {
+      return ERROR_WRITE_FAULT;
+    }
+    bytes.remove_prefix(written);
+  }
+  return 0;
+}
+
+// Best effort, as on POSIX: when the report cannot be written, the exit status
+// still tells the failure. The system's message, its trailing line end trimmed.
+void report_write_error(DWORD error) {
+  std::array<char, 512> report{};
+  char* end = std::copy(kWriteErrorPrefix.begin(), kWriteErrorPrefix.end(), report.begin());
+  const auto room = static_cast<DWORD>(report.end() - end - 2);
+  DWORD size = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                              error, 0, end, room, nullptr);
+  while (size > 0 && (end[size - 1] == '\r' || end[size - 1] == '\n' || end[size - 1] == ' ')) {
+    --size;
+  }
+  end += size;
+  *end++ = '\r';
+  *end++ = '\n';
+  write_all(GetStdHandle(STD_ERROR_HANDLE),
+            {report.data(), static_cast<std::size_t>(end - report.data())});
+}
+
+}  // namespace
+
+int run_windows() {
+  const std::wstring_view line = GetCommandLineW();
+  const std::string_view answer = answer_to(form_query_from_command_line(line).text());
+  if (const DWORD error = write_all(GetStdHandle(STD_OUTPUT_HANDLE), answer); error != 0) {
+    report_write_error(error);
+    return kExitWriteError;
+  }
+  return kExitSuccess;
+}
+
+}  // namespace orvalen

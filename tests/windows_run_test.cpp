@@ -1,0 +1,121 @@
+// End to end on Windows: orvalen.exe started with exact command lines, as any
+// Windows program starts it. The query comes from the raw tail, quotes and all.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "answer.hpp"
+#include "child_process.hpp"
+#include "directory.hpp"
+
+namespace orvalen {
+namespace {
+
+using testing::executable_path;
+using testing::Outcome;
+using testing::run_command_line;
+using testing::StdoutTarget;
+
+const std::string kInvalid(answer_to(""));
+const std::string k212(answer_to("212"));
+
+struct LineCase {
+  std::wstring line;
+  std::string out;
+};
+
+TEST(WindowsRun, FormsTheQueryFromTheRawTail) {
+  const std::wstring quoted_name = L"\"" + executable_path() + L"\"";
+  const std::vector<LineCase> cases = {
+      {L"orvalen 212", k212},
+      {L"orvalen   212", k212},
+      {L"orvalen", kInvalid},
+      {L"orvalen    ", kInvalid},
+      {L"orvalen 212 ", kInvalid},
+      {L"orvalen \"212\"", kInvalid},  // quotes are part of the code
+      {L"orvalen\t212", kInvalid},     // the tab ends the name and starts the tail
+      {L"orvalen 2 12", kInvalid},
+      {L"orvalen 212\rX", k212},
+      {quoted_name + L"212", k212},  // the closing quote ends the name
+      {quoted_name + L" ny", std::string(answer_to("NY"))},
+      {L"\"C:\\odd place\\orvalen.exe\" ca", std::string(answer_to("CA"))},
+      {L"orvalen \xFF12\xFF11\xFF12", kInvalid},  // fullwidth 212
+      {L"orvalen \xFF4E\xFF59", kInvalid},        // fullwidth ny
+      {L"orvalen \x0662\x0661\x0662", kInvalid},  // Arabic-Indic 212
+      {L"orvalen \x00E9", kInvalid},
+      {L"orvalen " + std::wstring(31'989, L' ') + L"212", k212},
+      {L"orvalen " + std::wstring(31'992, L'2'), kInvalid},
+  };
+  for (const LineCase& c : cases) {
+    std::string shown;
+    for (const wchar_t unit : c.line.substr(0, 24)) {
+      shown += (unit >= L' ' && unit < 0x7F) ? static_cast<char>(unit) : '?';
+    }
+    SCOPED_TRACE("line of " + std::to_string(c.line.size()) + " units: \"" + shown + "\"");
+    const Outcome outcome = run_command_line(c.line);
+    EXPECT_EQ(outcome.out, c.out);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.exit_status, 0);
+  }
+}
+
+std::wstring lower_case(std::string_view key) {
+  std::wstring lower;
+  for (const char c : key) {
+    lower += static_cast<wchar_t>((c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c);
+  }
+  return lower;
+}
+
+TEST(WindowsRun, AnswersEveryKeyInEitherCase) {
+  for (const DirectoryEntry& entry : kDirectory.entries()) {
+    const std::string expected(answer_to(entry.key));
+    EXPECT_EQ(run_command_line(L"orvalen " + lower_case(entry.key)).out, expected) << entry.key;
+    if (entry.key.front() >= 'A') {
+      const std::wstring key(entry.key.begin(), entry.key.end());
+      EXPECT_EQ(run_command_line(L"orvalen " + key).out, expected) << entry.key;
+    }
+  }
+}
+
+TEST(WindowsRun, AFileReceivesTheSameBytesAsAPipe) {
+  for (const wchar_t* line : {L"orvalen CA", L"orvalen nope"}) {
+    const Outcome piped = run_command_line(line, StdoutTarget::kPipe);
+    const Outcome filed = run_command_line(line, StdoutTarget::kFile);
+    EXPECT_EQ(filed.out, piped.out);
+    EXPECT_EQ(filed.exit_status, 0);
+  }
+}
+
+// The system's own words for an error, as the command reports it.
+std::string write_error(DWORD error) {
+  std::string message(512, '\0');
+  DWORD size =
+      FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                     message.data(), static_cast<DWORD>(message.size()), nullptr);
+  while (size > 0 &&
+         (message[size - 1] == '\r' || message[size - 1] == '\n' || message[size - 1] == ' ')) {
+    --size;
+  }
+  return "orvalen: write error: " + message.substr(0, size) + "\r\n";
+}
+
+TEST(WindowsRun, WriteFailuresAreReported) {
+  for (const StdoutTarget target : {StdoutTarget::kNoHandle, StdoutTarget::kInvalidHandle}) {
+    const Outcome outcome = run_command_line(L"orvalen 212", target);
+    EXPECT_EQ(outcome.err, write_error(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(outcome.exit_status, 1);
+  }
+  // Which error a pipe without a reader gives is the system's affair; that it is
+  // reported, in one line, and fails the run is not.
+  const Outcome gone = run_command_line(L"orvalen CA", StdoutTarget::kPipeReaderGone);
+  EXPECT_TRUE(gone.err == write_error(ERROR_NO_DATA) || gone.err == write_error(ERROR_BROKEN_PIPE))
+      << gone.err;
+  EXPECT_EQ(gone.exit_status, 1);
+}
+
+}  // namespace
+}  // namespace orvalen

@@ -1,0 +1,19 @@
+# A Linux target built with Debian's cross g++ for it and tested under qemu-user.
+# Included by toolchains/linux-ARCH.cmake, which sets target_cpu (the GNU name) and
+# target_deb (Debian's name of the architecture).
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR ${target_cpu})
+set(CMAKE_CXX_COMPILER ${target_cpu}-linux-gnu-g++)
+# GoogleTest's project asks for C as well.
+set(CMAKE_C_COMPILER ${target_cpu}-linux-gnu-gcc)
+set(CMAKE_LIBRARY_ARCHITECTURE ${target_cpu}-linux-gnu)
+set(CMAKE_FIND_ROOT_PATH /usr/${target_cpu}-linux-gnu)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# -L: the tests link the target's shared C library, which lives there.
+find_program(ORVALEN_QEMU qemu-${target_cpu} REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${ORVALEN_QEMU} -L /usr/${target_cpu}-linux-gnu)
+set(ORVALEN_PLATFORM linux-${target_deb})
+set(ORVALEN_DEB_ARCHITECTURE ${target_deb})
