@@ -130,13 +130,13 @@ std::string listing(std::span<const DirectoryEntry> entries) {
 // say what it is.
 std::string golden_listing() {
   std::ifstream file(ORVALEN_GOLDEN_DIRECTORY, std::ios::binary);
-  std::string listing;
+  std::string rows;
   for (std::string row; std::getline(file, row);) {
     if (!row.starts_with('#')) {
-      listing += row + '\n';
+      rows += row + '\n';
     }
   }
-  return listing;
+  return rows;
 }
 
 TEST(Directory, IsExactlyTheGoldenListing) {

@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
   if (arguments.size() != 2) {
     return 2;
   }
-  const char* message = std::strerror(std::atoi(arguments[1]));
+  const long error = std::strtol(arguments[1], nullptr, 10);
+  const char* message = std::strerror(static_cast<int>(error));
   const std::size_t size = std::strlen(message);
   return ::write(1, message, size) == static_cast<ssize_t>(size) ? 0 : 1;
 }
