@@ -14,5 +14,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run ${CMAKE_BINARY_DIR}/wine-prefix)
 set(ORVALEN_PLATFORM windows-x64)
 # Every executable, the tests' too, carries its C++ and threads runtime: Windows has
-# no MinGW DLLs to find beside it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# no MinGW DLLs to find beside it. No link time in the header: the same commit
+# gives the same bytes.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
