@@ -33,6 +33,20 @@ std::string zsh_candidate(std::string_view key, std::string_view description) {
   return single_quoted(candidate + ":" + std::string(description));
 }
 
+// What zsh and fish show beside a code: an area or country code's first line; for
+// a region, the area codes it holds, as no one of its lines stands for it.
+std::string description(const orvalen::DirectoryEntry& entry) {
+  if (entry.key.front() < 'A') {
+    return std::string(entry.lines.front());
+  }
+  std::string codes;
+  for (const std::string_view line : entry.lines) {
+    codes += (codes.empty() ? "" : " ");
+    codes += line.substr(0, line.find(" - "));
+  }
+  return codes;
+}
+
 void write_bash(std::ostream& out) {
   out << "# bash completion for orvalen: the codes of its directory.\n# " << kGenerated
       << "\n\n_orvalen() {\n  [ \"$COMP_CWORD\" -eq 1 ] || return 0\n  local codes='";
@@ -41,29 +55,33 @@ void write_bash(std::ostream& out) {
     out << separator << entry.key;
     separator = " ";
   }
-  // Keys are capitals; a lower-case prefix offers the same keys.
+  // Keys are capitals. A lower-case prefix is offered the same keys in lower case,
+  // which orvalen takes as well: bash then lists them at once, as for capitals,
+  // instead of first turning the word into their common capital prefix.
   out << "'\n  local cur=${COMP_WORDS[COMP_CWORD]}\n"
          "  mapfile -t COMPREPLY < <(compgen -W \"$codes\" -- \"${cur^^}\")\n"
+         "  [[ $cur == *[a-z]* ]] && COMPREPLY=(\"${COMPREPLY[@],,}\")\n"
+         "  return 0\n"
          "}\ncomplete -F _orvalen orvalen\n";
 }
 
 void write_zsh(std::ostream& out) {
   out << "#compdef orvalen\n# zsh completion for orvalen: the codes of its directory, each\n"
-         "# described by its first line.\n# "
+         "# described by its first line, a region by its area codes.\n# "
       << kGenerated << "\n\n(( CURRENT == 2 )) || return 1\nlocal -a codes\ncodes=(\n";
   for (const orvalen::DirectoryEntry& entry : orvalen::kDirectory.entries()) {
-    out << "  " << zsh_candidate(entry.key, entry.lines.front()) << "\n";
+    out << "  " << zsh_candidate(entry.key, description(entry)) << "\n";
   }
   out << ")\n_describe -t codes 'dialling code' codes -M 'm:{a-z}={A-Z}'\n";
 }
 
 void write_fish(std::ostream& out) {
   out << "# fish completion for orvalen: the codes of its directory, each described by\n"
-         "# its first line.\n# "
+         "# its first line, a region by its area codes.\n# "
       << kGenerated << "\n\ncomplete -c orvalen -f\n";
   for (const orvalen::DirectoryEntry& entry : orvalen::kDirectory.entries()) {
     out << "complete -c orvalen -n 'test (count (commandline -opc)) -eq 1' -a "
-        << single_quoted(entry.key) << " -d " << single_quoted(entry.lines.front()) << "\n";
+        << single_quoted(entry.key) << " -d " << single_quoted(description(entry)) << "\n";
   }
 }
 

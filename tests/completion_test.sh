@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Loads the generated completions into their shells and checks what they offer.
-# bash always; zsh and fish where they are installed.
-# Usage: completion_test.sh FOLDER-OF-GENERATED-COMPLETIONS
+# Loads one shell's generated completion and checks what it offers. Exits 77, which
+# ctest reports as skipped, where that shell is not installed.
+# Usage: completion_test.sh bash|zsh|fish FOLDER-OF-GENERATED-COMPLETIONS
 set -u
-folder=$1
+shell=$1
+folder=$2
 failures=0
+
+if ! command -v "$shell" >/dev/null; then
+  echo "$shell is not installed: skipped"
+  exit 77
+fi
 
 expect() {  # what got expected
   if [ "$2" != "$3" ]; then
@@ -18,54 +24,59 @@ expect() {  # what got expected
 n_regions="NB NC ND NE NF NH NJ NM NS NV NY"
 area_21="212 213 214 215 216 217 218 219"
 
-# bash: what _orvalen leaves in COMPREPLY for the word being completed.
-bash_offers() {  # words...
-  bash -c '
-    source "$1"; shift
-    COMP_WORDS=(orvalen "$@"); COMP_CWORD=$#
-    _orvalen
-    printf "%s\n" "${COMPREPLY[@]}" | sort | xargs' bash "$folder/orvalen.bash" "$@"
-}
-expect "bash: N" "$(bash_offers N)" "$n_regions"
-expect "bash: n (lower case)" "$(bash_offers n)" "$n_regions"
-expect "bash: 21" "$(bash_offers 21)" "$area_21"
-expect "bash: ca" "$(bash_offers ca)" "CA"
-expect "bash: 3 (two-digit country codes too)" "$(bash_offers 3 | tr ' ' '\n' | grep -x '3[0-9]' | xargs)" "30 31 32 33 34 36 37 38 39"
-expect "bash: nothing after the code" "$(bash_offers 212 N)" ""
-expect "bash: all codes" "$(bash_offers '' | wc -w)" "303"
+case $shell in
+  bash)
+    # What _orvalen leaves in COMPREPLY for the word being completed.
+    offers() {  # words...
+      bash -c '
+        source "$1"; shift
+        COMP_WORDS=(orvalen "$@"); COMP_CWORD=$#
+        _orvalen
+        printf "%s\n" "${COMPREPLY[@]}" | sort | xargs' bash "$folder/orvalen.bash" "$@"
+    }
+    expect "N" "$(offers N)" "$n_regions"
+    expect "n: the same keys, in the case typed" "$(offers n)" "$(tr A-Z a-z <<<"$n_regions")"
+    expect "21" "$(offers 21)" "$area_21"
+    expect "ca" "$(offers ca)" "ca"
+    expect "3: two-digit country codes too" "$(offers 3 | tr ' ' '\n' | grep -x '3[0-9]' | xargs)" \
+      "30 31 32 33 34 36 37 38 39"
+    expect "nothing after the code" "$(offers 212 N)" ""
+    expect "all codes" "$(offers '' | wc -w)" "303"
+    ;;
+  zsh)
+    # _describe is the completion system's; this stand-in prints the candidates it
+    # is handed, so the generated list and descriptions can be read back.
+    candidates() {  # current-word-index
+      zsh -f -c '
+        CURRENT=$1
+        _describe() { print -rl -- "${(@P)4}"; }
+        source "$2"' zsh "$1" "$folder/_orvalen"
+    }
+    expect "303 candidates" "$(candidates 2 | wc -l)" "303"
+    expect "212 described by its first line" "$(candidates 2 | grep '^212:')" \
+      "212:212 - New York City (Includes Manhattan)"
+    expect "NJ described by its area codes" "$(candidates 2 | grep '^NJ:')" "NJ:201 609 908"
+    expect "ND by its own line's code" "$(candidates 2 | grep '^ND:')" "ND:701"
+    expect "N regions" "$(candidates 2 | grep -o '^N[A-Z]:' | tr -d : | sort | xargs)" "$n_regions"
+    expect "nothing after the code" "$(candidates 3)" ""
+    ;;
+  fish)
+    offers() {  # command line
+      fish --no-config -c "source '$folder/orvalen.fish'; complete -C '$1'"
+    }
+    expect "N" "$(offers 'orvalen N' | cut -f1 | sort | xargs)" "$n_regions"
+    expect "n (lower case)" "$(offers 'orvalen n' | cut -f1 | sort | xargs)" "$n_regions"
+    expect "21" "$(offers 'orvalen 21' | cut -f1 | sort | xargs)" "$area_21"
+    expect "33 described by its first line" "$(offers 'orvalen 33' | head -n 1)" \
+      "$(printf '33\t33 - France')"
+    expect "NJ described by its area codes" "$(offers 'orvalen NJ')" "$(printf 'NJ\t201 609 908')"
+    expect "nothing after the code" "$(offers 'orvalen 212 N')" ""
+    ;;
+  *)
+    echo "no such shell: $shell"
+    exit 2
+    ;;
+esac
 
-if command -v zsh >/dev/null; then
-  # _describe is the completion system's; this stand-in prints the candidates it is
-  # handed, so the generated list and descriptions can be read back.
-  zsh_candidates() {  # current-word-index
-    zsh -c '
-      CURRENT=$1
-      _describe() { print -rl -- "${(@P)4}"; }
-      source "$2"' zsh "$1" "$folder/_orvalen"
-  }
-  expect "zsh: 303 candidates" "$(zsh_candidates 2 | wc -l)" "303"
-  expect "zsh: NY described by its first line" "$(zsh_candidates 2 | grep '^NY:')" \
-    "NY:212 - New York City (Includes Manhattan)"
-  expect "zsh: N regions" "$(zsh_candidates 2 | grep -o '^N[A-Z]:' | tr -d : | sort | xargs)" "$n_regions"
-  expect "zsh: ND keeps its blanks" "$(zsh_candidates 2 | grep '^ND:')" \
-    "ND:701 - North Dakota             "
-  expect "zsh: nothing after the code" "$(zsh_candidates 3)" ""
-else
-  echo "zsh not installed: skipped"
-fi
-
-if command -v fish >/dev/null; then
-  fish_offers() {  # command line
-    fish --no-config -c "source '$folder/orvalen.fish'; complete -C '$1'"
-  }
-  expect "fish: N" "$(fish_offers 'orvalen N' | cut -f1 | sort | xargs)" "$n_regions"
-  expect "fish: n (lower case)" "$(fish_offers 'orvalen n' | cut -f1 | sort | xargs)" "$n_regions"
-  expect "fish: 21" "$(fish_offers 'orvalen 21' | cut -f1 | sort | xargs)" "$area_21"
-  expect "fish: description" "$(fish_offers 'orvalen 33' | head -n 1)" "$(printf '33\t33 - France')"
-  expect "fish: nothing after the code" "$(fish_offers 'orvalen 212 N')" ""
-else
-  echo "fish not installed: skipped"
-fi
-
-[ "$failures" -eq 0 ] && echo "completions: as expected"
+[ "$failures" -eq 0 ] && echo "$shell completion: as expected"
 exit $((failures > 0))
