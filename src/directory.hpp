@@ -1,6 +1,10 @@
 // The directory of dialling codes: every entry the program can answer, and find.
 #pragma once
 
+#if __cplusplus < 202002L
+#error "orvalen's headers need C++20: compile with -std=c++20 or later"
+#endif
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
