@@ -1,11 +1,12 @@
-// Forms the query from arbitrary bytes, as one text and as separate arguments, and
-// looks it up. Checks the query against a plain restatement of the rules, and find
-// against a scan of every key.
+// Forms the query from arbitrary bytes, as one text, as separate arguments and as a
+// Windows command line of UTF-16 units, and looks it up. Checks the query against a
+// plain restatement of the rules, and find against a scan of every key.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "command_line.hpp"
 #include "directory.hpp"
 #include "fuzz/fuzzing.hpp"
 #include "query.hpp"
@@ -48,6 +49,34 @@ void check_query(std::string_view tail, std::string_view query) {
   require(found == nullptr || found->key == query);
 }
 
+// A Windows command line's tail, whole: after the closing quote of a quoted name,
+// else from the first blank or tab on.
+std::u16string_view reference_tail(std::u16string_view line) {
+  const std::size_t end = line.starts_with(u'"') ? line.find(u'"', 1) : line.find_first_of(u" \t");
+  if (end == std::u16string_view::npos) {
+    return {};
+  }
+  return line.substr(line.starts_with(u'"') ? end + 1 : end);
+}
+
+// Every unit of the tail as its UTF-8 bytes, a lone surrogate as if a character.
+std::string reference_bytes(std::u16string_view tail) {
+  std::string bytes;
+  for (const char16_t unit : tail) {
+    const unsigned u = unit;
+    if (u < 0x80U) {
+      bytes += static_cast<char>(u);
+    } else if (u < 0x800U) {
+      bytes += {static_cast<char>(0xC0U | (u >> 6U)), static_cast<char>(0x80U | (u & 0x3FU))};
+    } else {
+      bytes +=
+          {static_cast<char>(0xE0U | (u >> 12U)), static_cast<char>(0x80U | ((u >> 6U) & 0x3FU)),
+           static_cast<char>(0x80U | (u & 0x3FU))};
+    }
+  }
+  return bytes;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -61,5 +90,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     joined += (i == 0 ? "" : " ") + line.storage[i];
   }
   check_query(joined, orvalen::form_query(line.arguments).text());
+
+  // The same bytes as a wide command line, two to a unit.
+  std::u16string wide(size / 2, u'\0');
+  for (std::size_t i = 0; i < wide.size(); ++i) {
+    wide[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8U));
+  }
+  const std::u16string_view wide_line(wide);
+  check_query(reference_bytes(reference_tail(wide_line)),
+              orvalen::form_query_from_command_line(wide_line).text());
   return 0;
 }

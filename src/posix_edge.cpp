@@ -38,11 +38,11 @@ int write_all(int fd, std::string_view bytes) {
 // Best effort: when the report itself cannot be written, the exit status still
 // tells the failure.
 void report_write_error(int err_fd, int error) {
-  static constexpr std::string_view kPrefix = kWriteErrorPrefix;
   std::array<char, 256> report{};
   const std::string_view reason = std::strerror(error);
-  const std::size_t reason_size = std::min(reason.size(), report.size() - kPrefix.size() - 1);
-  char* end = std::copy(kPrefix.begin(), kPrefix.end(), report.begin());
+  const std::size_t reason_size =
+      std::min(reason.size(), report.size() - kWriteErrorPrefix.size() - 1);
+  char* end = std::copy(kWriteErrorPrefix.begin(), kWriteErrorPrefix.end(), report.begin());
   end = std::copy_n(reason.begin(), reason_size, end);
   *end++ = '\n';
   write_all(err_fd, {report.data(), static_cast<std::size_t>(end - report.data())});
