@@ -13,12 +13,9 @@
 namespace orvalen {
 namespace {
 
-using namespace built;  // NOLINT(google-build-using-namespace): the checks read its every name
-using data::CodeRow;
-using data::kAreaCodes;
-using data::kCountryCodes;
-using data::kRegions;
-using data::RegionRow;
+// The checks read nearly every name of the built directory, the tables' names
+// (which it brings in from data) among them.
+using namespace built;  // NOLINT(google-build-using-namespace)
 
 // The longest run of taken slots bounds what any search costs, a miss included.
 consteval std::size_t longest_run_of_taken_slots() {
