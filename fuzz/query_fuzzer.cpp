@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "command_line.hpp"
 #include "directory.hpp"
@@ -49,14 +50,59 @@ void check_query(std::string_view tail, std::string_view query) {
   require(found == nullptr || found->key == query);
 }
 
-// A Windows command line's tail, whole: after the closing quote of a quoted name,
-// else from the first blank or tab on.
-std::u16string_view reference_tail(std::u16string_view line) {
-  const std::size_t end = line.starts_with(u'"') ? line.find(u'"', 1) : line.find_first_of(u" \t");
-  if (end == std::u16string_view::npos) {
-    return {};
+// A Windows command line split into whole arguments, as the C runtime's rules
+// read, then joined by one blank.
+std::u16string reference_arguments(std::u16string_view line) {
+  std::size_t at = line.starts_with(u'"') ? line.find(u'"', 1) : line.find_first_of(u" \t");
+  at = at == std::u16string_view::npos ? line.size() : at + (line.starts_with(u'"') ? 1 : 0);
+  std::vector<std::u16string> arguments;
+  bool in_argument = false;
+  bool in_quotes = false;
+  std::size_t backslashes = 0;
+  for (; at < line.size(); ++at) {
+    const char16_t unit = line[at];
+    if (!in_quotes && (unit == u' ' || unit == u'\t')) {
+      if (in_argument) {
+        arguments.back().append(backslashes, u'\\');
+      }
+      backslashes = 0;
+      in_argument = false;
+      continue;
+    }
+    if (!in_argument) {
+      arguments.emplace_back();
+      in_argument = true;
+    }
+    if (unit == u'\\') {
+      ++backslashes;
+      continue;
+    }
+    if (unit == u'"') {
+      arguments.back().append(backslashes / 2, u'\\');
+      const bool escaped = backslashes % 2 == 1;
+      backslashes = 0;
+      if (escaped) {
+        arguments.back() += u'"';
+      } else if (in_quotes && at + 1 < line.size() && line[at + 1] == u'"') {
+        arguments.back() += u'"';
+        ++at;
+      } else {
+        in_quotes = !in_quotes;
+      }
+      continue;
+    }
+    arguments.back().append(backslashes, u'\\');
+    backslashes = 0;
+    arguments.back() += unit;
   }
-  return line.substr(line.starts_with(u'"') ? end + 1 : end);
+  if (in_argument) {
+    arguments.back().append(backslashes, u'\\');
+  }
+  std::u16string joined;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    joined += (i == 0 ? u"" : u" ") + arguments[i];
+  }
+  return joined;
 }
 
 // Every unit of the tail as its UTF-8 bytes, a lone surrogate as if a character.
@@ -97,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wide[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8U));
   }
   const std::u16string_view wide_line(wide);
-  check_query(reference_bytes(reference_tail(wide_line)),
+  check_query(reference_bytes(reference_arguments(wide_line)),
               orvalen::form_query_from_command_line(wide_line).text());
   return 0;
 }

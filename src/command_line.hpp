@@ -1,6 +1,6 @@
-// A command line that arrives as one wide text, as Windows hands it over: where the
-// command tail starts, and its first characters as the bytes a query is formed from.
-// Plain functions of the text, so that every platform can test them.
+// A command line that arrives as one wide text, as Windows hands it over, split into
+// arguments as the Microsoft C runtime splits it, and the bytes a query is formed
+// from. Plain constexpr functions of the text, so that every platform tests them.
 #pragma once
 
 #include <array>
@@ -11,64 +11,169 @@
 
 namespace orvalen {
 
-// What follows the program's name, which ends where the Microsoft C runtime ends
-// it: at the closing quote if the line starts with a quote, otherwise just before
-// the first blank or tab. That blank or tab is the tail's first character.
+// Wide text in UTF-16 units: Windows' wchar_t, or char16_t.
 template <typename Unit>
-constexpr std::basic_string_view<Unit> command_tail(std::basic_string_view<Unit> line) {
-  if (!line.empty() && line.front() == Unit{'"'}) {
-    const std::size_t closing = line.find(Unit{'"'}, 1);
-    return closing == line.npos ? line.substr(line.size()) : line.substr(closing + 1);
-  }
+concept Utf16Unit = sizeof(Unit) == 2;
+
+constexpr bool is_blank_or_tab(unsigned unit) { return unit == ' ' || unit == '\t'; }
+
+// Where the program's name ends: just after its closing quote if the line starts
+// with a quote, otherwise at the first blank or tab. This is how Windows itself
+// finds the program (CreateProcess, CommandLineToArgvW); the C runtime's own rule
+// would let a quoted name run on past its closing quote ("C:\orvalen.exe"212 would
+// be one name), which no program's path needs.
+template <Utf16Unit Unit>
+constexpr std::size_t program_name_end(std::basic_string_view<Unit> line) {
   std::size_t end = 0;
-  while (end < line.size() && line[end] != Unit{' '} && line[end] != Unit{'\t'}) {
+  if (!line.empty() && line.front() == Unit{'"'}) {
+    end = line.find(Unit{'"'}, 1);
+    return end == line.npos ? line.size() : end + 1;
+  }
+  while (end < line.size() && !is_blank_or_tab(line[end])) {
     ++end;
   }
-  return line.substr(end);
+  return end;
 }
 
-// The tail's bytes as far as they can decide the query: leading blanks, then the
-// next Query::kCapacity characters at most, so that the work is bounded however
-// long the tail is. Each ASCII unit is its own byte; every other unit becomes bytes
-// from 128 up (its UTF-8 form; a lone surrogate as if it were a character), so that
-// no text outside ASCII, such as fullwidth digits, ever becomes a key.
-struct TailBytes {
-  // Room for a character of three bytes after kCapacity - 1 bytes.
-  std::array<char, Query::kCapacity + 2> bytes{};
-  std::size_t size = 0;
+// The arguments after the program's name, as the C runtime splits them (its
+// "parsing C command-line arguments"), read as one text with one blank between
+// each two, as on POSIX:
+// - blanks and tabs part arguments; a double quote starts or ends a quoted
+//   stretch, which may sit inside an argument and keeps its blanks;
+// - inside a quoted stretch, "" is a literal quote and the stretch goes on;
+// - 2n backslashes before a quote give n backslashes and the quote groups; 2n+1
+//   give n backslashes and a literal quote; other backslashes are literal.
+// An empty argument ("") still counts, so "" 212 joins to " 212", as bash's
+// '' 212 does. Each unit is read once, when it is needed, apart from a run of
+// backslashes, which is read to its end to learn whether a quote follows.
+template <Utf16Unit Unit>
+class WindowsArguments {
+ public:
+  constexpr explicit WindowsArguments(std::basic_string_view<Unit> line)
+      : line_(line), at_(program_name_end(line)) {}
 
-  [[nodiscard]] constexpr std::string_view text() const { return {bytes.data(), size}; }
+  // The next unit of the joined text, or 0 once it is over.
+  constexpr unsigned next() {
+    if (backslashes_ > 0) {
+      --backslashes_;
+      return '\\';
+    }
+    if (quote_follows_) {
+      quote_follows_ = false;
+      return '"';
+    }
+    while (at_ < line_.size()) {
+      const unsigned unit = unit_at(at_);
+      if (!in_quotes_ && is_blank_or_tab(unit)) {
+        in_argument_ = false;
+        ++at_;
+        continue;
+      }
+      if (!in_argument_) {
+        in_argument_ = true;
+        if (arguments_++ > 0) {
+          return ' ';  // the unit that starts this argument is read next time
+        }
+      }
+      if (unit == '\\') {
+        return backslash_run();
+      }
+      ++at_;
+      if (unit == '"') {
+        if (in_quotes_ && at_ < line_.size() && unit_at(at_) == '"') {
+          ++at_;
+          return '"';
+        }
+        in_quotes_ = !in_quotes_;
+        continue;
+      }
+      return unit;
+    }
+    return 0;
+  }
+
+ private:
+  [[nodiscard]] constexpr unsigned unit_at(std::size_t at) const {
+    return static_cast<unsigned>(line_[at]);
+  }
+
+  // The first unit that a run of backslashes gives; the rest wait in backslashes_
+  // and quote_follows_. A quote after an even run is left to group.
+  constexpr unsigned backslash_run() {
+    std::size_t count = 0;
+    while (at_ < line_.size() && unit_at(at_) == '\\') {
+      ++count;
+      ++at_;
+    }
+    if (at_ < line_.size() && unit_at(at_) == '"') {
+      if (count % 2 == 1) {
+        quote_follows_ = true;
+        ++at_;
+      }
+      count /= 2;
+    }
+    if (count == 0) {  // one backslash before a quote: the quote alone
+      quote_follows_ = false;
+      return '"';
+    }
+    backslashes_ = count - 1;
+    return '\\';
+  }
+
+  std::basic_string_view<Unit> line_;
+  std::size_t at_;
+  std::size_t arguments_ = 0;
+  std::size_t backslashes_ = 0;
+  bool quote_follows_ = false;
+  bool in_quotes_ = false;
+  bool in_argument_ = false;
 };
 
-template <typename Unit>
-constexpr TailBytes query_bytes(std::basic_string_view<Unit> tail) {
-  static_assert(sizeof(Unit) == 2, "UTF-16 units, as Windows hands them over");
-  TailBytes out;
-  std::size_t at = 0;
-  while (at < tail.size() && tail[at] == Unit{' '}) {
-    ++at;
-  }
-  const auto add = [&out](unsigned value) { out.bytes[out.size++] = static_cast<char>(value); };
-  for (; at < tail.size() && out.size < Query::kCapacity; ++at) {
-    const auto unit = static_cast<unsigned>(tail[at]);
+// UTF-16 units as the bytes a query is formed from: each ASCII unit is its own
+// byte, every other unit its UTF-8 form (a lone surrogate as if it were a
+// character), all bytes from 128 up, so that no text outside ASCII, such as
+// fullwidth digits, ever becomes a key. A unit is read only when its first byte
+// is wanted.
+template <typename Units>
+class Utf8Bytes {
+ public:
+  constexpr explicit Utf8Bytes(Units units) : units_(units) {}
+
+  // The next byte, or '\0' once the units are over.
+  constexpr char next() {
+    if (next_ < size_) {
+      return bytes_[next_++];
+    }
+    const unsigned unit = units_.next();
     if (unit < 0x80U) {
-      add(unit);
-    } else if (unit < 0x800U) {
+      return static_cast<char>(unit);
+    }
+    size_ = 0;
+    next_ = 0;
+    if (unit < 0x800U) {
       add(0xC0U | (unit >> 6U));
-      add(0x80U | (unit & 0x3FU));
     } else {
       add(0xE0U | (unit >> 12U));
       add(0x80U | ((unit >> 6U) & 0x3FU));
-      add(0x80U | (unit & 0x3FU));
     }
+    add(0x80U | (unit & 0x3FU));
+    return bytes_[next_++];
   }
-  return out;
-}
 
-// The query that a whole command line gives, as the orvalen command forms it.
-template <typename Unit>
-Query form_query_from_command_line(std::basic_string_view<Unit> line) {
-  return form_query(query_bytes(command_tail(line)).text());
+ private:
+  constexpr void add(unsigned byte) { bytes_[size_++] = static_cast<char>(byte); }
+
+  Units units_;
+  std::array<char, 3> bytes_{};
+  std::size_t size_ = 0;
+  std::size_t next_ = 0;
+};
+
+// The query that a whole Windows command line gives: the same as its arguments
+// give on every other platform.
+template <Utf16Unit Unit>
+constexpr Query form_query_from_command_line(std::basic_string_view<Unit> line) {
+  return QueryFormer::form(Utf8Bytes(WindowsArguments<Unit>(line)));
 }
 
 }  // namespace orvalen

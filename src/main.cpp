@@ -3,7 +3,8 @@
 
 #include "windows_edge.hpp"
 
-// The raw command line is the input; the C runtime's split of it is not used.
+// The wide command line is the input, split by the edge itself: the C runtime's
+// narrow argv would best-fit text outside ASCII into ASCII.
 int main() { return orvalen::run_windows(); }
 
 #else

@@ -28,14 +28,51 @@ class Query {
   std::size_t size_ = 0;
 };
 
-// Forms a query from the characters of a command tail, however they arrive.
+// Forms a query from the bytes of a command tail, however they arrive: a Tail has
+// next(), which gives the tail's next byte, or '\0' once it is over. A NUL in the
+// tail and its end both end the query, so they need not be told apart.
 struct QueryFormer {
+  // Leading blanks dropped, then up to the first carriage return or NUL, a to z
+  // made capitals. Reading stops once the query is longer than any key: not one
+  // byte is read after the last that it holds.
   template <typename Tail>
-  static Query form(Tail tail);
+  static constexpr Query form(Tail tail) {
+    Query query;
+    char c = tail.next();
+    while (c == ' ') {
+      c = tail.next();
+    }
+    while (c != '\0' && c != '\r') {
+      query.bytes_[query.size_++] = to_capital(c);
+      if (query.size_ == Query::kCapacity) {
+        break;
+      }
+      c = tail.next();
+    }
+    return query;
+  }
+
+ private:
+  static constexpr char to_capital(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c;
+  }
+};
+
+// One text read a byte at a time; only the view's own bytes are read.
+class TextTail {
+ public:
+  constexpr explicit TextTail(std::string_view text) : text_(text) {}
+  constexpr char next() { return at_ < text_.size() ? text_[at_++] : '\0'; }
+
+ private:
+  std::string_view text_;
+  std::size_t at_ = 0;
 };
 
 // The command tail as one text, as typed after the program's name.
-[[nodiscard]] Query form_query(std::string_view command_tail);
+[[nodiscard]] constexpr Query form_query(std::string_view command_tail) {
+  return QueryFormer::form(TextTail(command_tail));
+}
 
 // The command tail as separate arguments, joined by one blank each.
 [[nodiscard]] Query form_query(std::span<const char* const> arguments);

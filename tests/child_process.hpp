@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,16 @@ Outcome run_command_line(const std::wstring& line, StdoutTarget target = StdoutT
 
 // How the tests name the built executable in a command line.
 std::wstring executable_path();
+
+struct BatchOutcome {
+  Outcome run;                               // cmd.exe's own
+  std::map<std::string, std::string> files;  // by name, empty where missing
+};
+
+// cmd.exe /c run.bat in a new folder holding these files (run.bat among them),
+// with orvalen on PATH, as a user's script runs; then the named files' bytes.
+BatchOutcome run_batch_file(const std::map<std::string, std::string>& files,
+                            const std::vector<std::string>& results);
 #else
 // strerror's text for this errno in the C library that the command links, which
 // may not be the one the tests link.

@@ -1,5 +1,5 @@
 // Starts orvalen.exe with an exact command line through CreateProcessW, as Windows
-// starts any program, and captures what it does.
+// starts any program, or a batch file through cmd.exe, and captures what it does.
 #include <windows.h>
 
 #include <array>
@@ -95,7 +95,32 @@ std::wstring executable_path() {
   return path;
 }
 
-Outcome run_command_line(const std::wstring& line, StdoutTarget target) {
+namespace {
+
+// Wine's CreateProcessW now and then fails with ERROR_INTERNAL_ERROR while other
+// Wine processes start and end in the same prefix (seen with the Windows tests run
+// in parallel on a loaded machine). No child was started then, so nothing it did is
+// lost: try again, a bounded number of times.
+constexpr int kStartAttempts = 5;
+
+PROCESS_INFORMATION start_process(const wchar_t* program, const std::wstring& line,
+                                  STARTUPINFOW& startup, const wchar_t* folder) {
+  PROCESS_INFORMATION process{};
+  for (int attempt = 1;; ++attempt) {
+    std::wstring mutable_line = line;  // CreateProcessW may write to it
+    if (CreateProcessW(program, mutable_line.data(), nullptr, nullptr, TRUE, 0, nullptr, folder,
+                       &startup, &process) != FALSE) {
+      return process;
+    }
+    check(GetLastError() == ERROR_INTERNAL_ERROR && attempt < kStartAttempts, "CreateProcessW");
+    Sleep(static_cast<DWORD>(50 * attempt));
+  }
+}
+
+// Starts the program (found on PATH where program is null) with this command line
+// in this folder (the current one where null).
+Outcome run_process(const wchar_t* program, const std::wstring& line, StdoutTarget target,
+                    const wchar_t* folder) {
   Handle out_read;
   Handle out_write;
   Handle err_read;
@@ -133,12 +158,7 @@ Outcome run_command_line(const std::wstring& line, StdoutTarget target) {
   startup.hStdInput = nullptr;
   startup.hStdOutput = out_write.get();
   startup.hStdError = err_write.get();
-  PROCESS_INFORMATION process{};
-  std::wstring mutable_line = line;  // CreateProcessW may write to it
-  const std::wstring program = executable_path();
-  check(CreateProcessW(program.c_str(), mutable_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                       nullptr, &startup, &process) != FALSE,
-        "CreateProcessW");
+  const PROCESS_INFORMATION process = start_process(program, line, startup, folder);
   const Handle process_handle(process.hProcess);
   const Handle thread_handle(process.hThread);
   out_write.reset();
@@ -167,12 +187,100 @@ Outcome run_command_line(const std::wstring& line, StdoutTarget target) {
   return outcome;
 }
 
+// The argument as the C runtime's split gives it back: quoted where it holds a
+// blank, a tab or a quote or is empty, with the backslashes before a quote, and
+// before the closing one, doubled.
+std::wstring quoted(const std::wstring& argument) {
+  if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) {
+    return argument;
+  }
+  std::wstring out = L"\"";
+  std::size_t backslashes = 0;
+  for (const wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    out.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+    backslashes = 0;
+    out += c;
+  }
+  out.append(2 * backslashes, L'\\');
+  return out + L"\"";
+}
+
+// A folder of its own under the temporary folder.
+std::wstring temporary_folder() {
+  std::wstring path = temporary_file_path();
+  DeleteFileW(path.c_str());
+  check(CreateDirectoryW(path.c_str(), nullptr) != FALSE, "CreateDirectoryW");
+  return path;
+}
+
+std::string read_file(const std::wstring& path) {
+  const Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  return file.get() == INVALID_HANDLE_VALUE ? std::string() : read_to_end(file.get());
+}
+
+void write_file(const std::wstring& path, const std::string& bytes) {
+  const Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  check(file.get() != INVALID_HANDLE_VALUE, "CreateFileW for writing");
+  DWORD written = 0;
+  check(WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) !=
+                FALSE &&
+            written == bytes.size(),
+        "WriteFile");
+}
+
+}  // namespace
+
+Outcome run_command_line(const std::wstring& line, StdoutTarget target) {
+  const std::wstring program = executable_path();
+  return run_process(program.c_str(), line, target, nullptr);
+}
+
 Outcome run_orvalen(const std::vector<std::string>& arguments, StdoutTarget target) {
   std::wstring line = L"\"" + executable_path() + L"\"";
   for (const std::string& argument : arguments) {
-    line += L" " + widened(argument);
+    line += L" " + quoted(widened(argument));
   }
   return run_command_line(line, target);
+}
+
+BatchOutcome run_batch_file(const std::map<std::string, std::string>& files,
+                            const std::vector<std::string>& results) {
+  // orvalen is found on PATH, as an installed one is.
+  static const bool on_path = [] {
+    const std::wstring program = executable_path();
+    std::wstring path = program.substr(0, program.find_last_of(L'\\'));
+    std::array<wchar_t, 32'767> old_path{};
+    if (GetEnvironmentVariableW(L"PATH", old_path.data(), static_cast<DWORD>(old_path.size())) >
+        0) {
+      path += L";" + std::wstring(old_path.data());
+    }
+    return SetEnvironmentVariableW(L"PATH", path.c_str()) != FALSE;
+  }();
+  check(on_path, "SetEnvironmentVariableW");
+
+  const std::wstring folder = temporary_folder();
+  for (const auto& [name, text] : files) {
+    write_file(folder + L"\\" + widened(name), text);
+  }
+  BatchOutcome batch;
+  batch.run = run_process(nullptr, L"cmd.exe /c run.bat", StdoutTarget::kPipe, folder.c_str());
+  for (const std::string& name : results) {
+    batch.files[name] = read_file(folder + L"\\" + widened(name));
+  }
+  for (const auto& [name, text] : batch.files) {
+    DeleteFileW((folder + L"\\" + widened(name)).c_str());
+  }
+  for (const auto& [name, text] : files) {
+    DeleteFileW((folder + L"\\" + widened(name)).c_str());
+  }
+  RemoveDirectoryW(folder.c_str());
+  return batch;
 }
 
 }  // namespace orvalen::testing

@@ -1,8 +1,10 @@
 // End to end on Windows: orvalen.exe started with exact command lines, as any
-// Windows program starts it. The query comes from the raw tail, quotes and all.
+// Windows program starts it, and through cmd.exe as a user types them. The
+// arguments are split as the C runtime splits them and joined by one blank.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,19 +29,24 @@ struct LineCase {
   std::string out;
 };
 
-TEST(WindowsRun, FormsTheQueryFromTheRawTail) {
+TEST(WindowsRun, FormsTheQueryFromTheJoinedArguments) {
   const std::wstring quoted_name = L"\"" + executable_path() + L"\"";
   const std::vector<LineCase> cases = {
       {L"orvalen 212", k212},
       {L"orvalen   212", k212},
       {L"orvalen", kInvalid},
       {L"orvalen    ", kInvalid},
-      {L"orvalen 212 ", kInvalid},
-      {L"orvalen \"212\"", kInvalid},  // quotes are part of the code
-      {L"orvalen\t212", kInvalid},     // the tab ends the name and starts the tail
+      {L"orvalen 212 ", k212},     // the blank cmd leaves before > | &
+      {L"orvalen \"212\"", k212},  // quotes group, as in every shell
+      {L"orvalen \"212 \"", kInvalid},
+      {L"orvalen \"\" 212", k212},
+      {L"orvalen\t212", k212},  // the tab ends the name
       {L"orvalen 2 12", kInvalid},
+      {L"orvalen 2  12", kInvalid},
+      {L"orvalen \"2 12\"", kInvalid},
       {L"orvalen 212\rX", k212},
-      {quoted_name + L"212", k212},  // the closing quote ends the name
+      {L"orvalen \\\"212\"", kInvalid},  // an escaped quote is part of the code
+      {quoted_name + L"212", k212},      // the closing quote ends the name
       {quoted_name + L" ny", std::string(answer_to("NY"))},
       {L"\"C:\\odd place\\orvalen.exe\" ca", std::string(answer_to("CA"))},
       {L"orvalen \xFF12\xFF11\xFF12", kInvalid},  // fullwidth 212
@@ -87,6 +94,49 @@ TEST(WindowsRun, AFileReceivesTheSameBytesAsAPipe) {
     const Outcome filed = run_command_line(line, StdoutTarget::kFile);
     EXPECT_EQ(filed.out, piped.out);
     EXPECT_EQ(filed.exit_status, 0);
+  }
+}
+
+// Each line as a user types it in a batch file, run by cmd.exe itself: whatever
+// cmd makes of a redirection, a pipe or a chain, the code is the same. (Wine's
+// cmd; Windows' own cmd and PowerShell cannot be run here.)
+struct BatchCase {
+  std::string line;
+  std::string out;   // what cmd writes
+  std::string file;  // out.txt afterwards, which held kOldFile before
+};
+
+const std::string kOldFile = "old\r\n";
+
+TEST(WindowsRun, AnswersTheSameThroughCmd) {
+  const std::string ny(answer_to("NY"));
+  const std::string done = "done\r\n";
+  const std::vector<BatchCase> cases = {
+      {"orvalen ny > out.txt", "", ny},
+      {"orvalen ny>out.txt", "", ny},
+      {"orvalen 212 >> out.txt", "", kOldFile + k212},
+      {"orvalen ny 2>nul > out.txt", "", ny},
+      {"orvalen ny | more", ny, kOldFile},
+      {"orvalen ny && echo done", ny + done, kOldFile},
+      {"orvalen ny & echo done", ny + done, kOldFile},
+      {"orvalen \"212\"", k212, kOldFile},
+      {"orvalen \"212\" > out.txt", "", k212},
+      {"orvalen nope > out.txt", "", kInvalid},
+      {"call inner.bat > out.txt", "", ny},  // a batch file whose output is redirected
+  };
+  for (const BatchCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    const testing::BatchOutcome batch = testing::run_batch_file(
+        {
+            {"run.bat", "@echo off\r\n" + c.line + "\r\n"},
+            {"inner.bat", "@echo off\r\norvalen ny\r\n"},
+            {"out.txt", kOldFile},
+        },
+        {"out.txt"});
+    EXPECT_EQ(batch.run.out, c.out);
+    EXPECT_EQ(batch.files.at("out.txt"), c.file);
+    EXPECT_EQ(batch.run.err, "");
+    EXPECT_EQ(batch.run.exit_status, 0);
   }
 }
 
