@@ -12,27 +12,21 @@
 
 #include "answer.hpp"
 #include "edge.hpp"
+#include "write_all.hpp"
 
 namespace orvalen {
 namespace {
 
-// Writes every byte, resuming after interruptions and partial writes. Returns 0, or
-// the errno of the write that failed.
+// Every byte to the file descriptor; 0, or the errno of the write that failed. A
+// write that takes nothing gives EIO.
 int write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return errno;
+  return static_cast<int>(orvalen::write_all(bytes, EIO, [fd](std::string_view rest) -> WriteStep {
+    const ssize_t written = ::write(fd, rest.data(), rest.size());
+    if (written >= 0) {
+      return {.taken = static_cast<std::size_t>(written)};
     }
-    if (written == 0) {
-      return EIO;  // A device that takes nothing would otherwise loop forever.
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return 0;
+    return {.error = static_cast<unsigned>(errno), .interrupted = errno == EINTR};
+  }));
 }
 
 // Best effort: when the report itself cannot be written, the exit status still

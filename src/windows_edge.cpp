@@ -10,29 +10,26 @@
 #include "answer.hpp"
 #include "command_line.hpp"
 #include "edge.hpp"
+#include "write_all.hpp"
 
 namespace orvalen {
 namespace {
 
 // The bytes go to the handle unchanged: no C runtime text mode, no code page.
-// Returns 0, or the error of the write that failed; a handle that is missing or
-// takes nothing is a failure too.
+// Returns 0, or the error of the write that failed; a handle that is missing is a
+// failure, and so is a write that takes nothing.
 DWORD write_all(HANDLE handle, std::string_view bytes) {
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
     return ERROR_INVALID_HANDLE;
   }
-  while (!bytes.empty()) {
+  return orvalen::write_all(bytes, ERROR_WRITE_FAULT, [handle](std::string_view rest) -> WriteStep {
     DWORD written = 0;
-    const auto size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), MAXDWORD));
-    if (WriteFile(handle, bytes.data(), size, &written, nullptr) == FALSE) {
-      return GetLastError();
+    const auto size = static_cast<DWORD>(std::min<std::size_t>(rest.size(), MAXDWORD));
+    if (WriteFile(handle, rest.data(), size, &written, nullptr) == FALSE) {
+      return {.error = GetLastError()};
     }
-    if (written == 0) {
-      return ERROR_WRITE_FAULT;
-    }
-    bytes.remove_prefix(written);
-  }
-  return 0;
+    return {.taken = written};
+  });
 }
 
 // Best effort, as on POSIX: when the report cannot be written, the exit status

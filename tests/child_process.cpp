@@ -165,11 +165,13 @@ void collect(Pipe& out, Pipe& err, bool reader_leaves, Outcome& outcome, pid_t p
     case StdoutTarget::kClosed:
       out_fd = -1;
       break;
-    case StdoutTarget::kFileOf100Bytes: {
-      // A file that may grow to 100 bytes: the write that crosses the limit stores
-      // what fits and returns short, the next fails with EFBIG. SIGXFSZ ignored, or
-      // it would end the child instead.
-      const rlimit limit{kFileSizeLimit, kFileSizeLimit};
+    case StdoutTarget::kFileOf100Bytes:
+    case StdoutTarget::kFileOf1Byte: {
+      // A file that may grow to the limit: the write that crosses it stores what
+      // fits and returns short, the next fails with EFBIG. SIGXFSZ ignored, or it
+      // would end the child instead.
+      const rlim_t size = target == StdoutTarget::kFileOf1Byte ? 1 : kFileSizeLimit;
+      const rlimit limit{size, size};
       ready = ::setrlimit(RLIMIT_FSIZE, &limit) == 0 && ::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
       break;
     }
@@ -190,10 +192,20 @@ Outcome run_program(const std::string& program, const std::vector<std::string>& 
                     StdoutTarget target) {
   const CommandLine command_line(program, arguments);
   const bool piped = target == StdoutTarget::kPipe || target == StdoutTarget::kPipeReaderLeaves;
-  const bool filed = target == StdoutTarget::kFile || target == StdoutTarget::kFileOf100Bytes;
+  const bool filed = target == StdoutTarget::kFile || target == StdoutTarget::kFileOf100Bytes ||
+                     target == StdoutTarget::kFileOf1Byte;
 
   Pipe out;
   Pipe err;
+  // Filled before the child starts and never read, so that it stays full.
+  Pipe full;
+  if (target == StdoutTarget::kFullPipe) {
+    check(::fcntl(full.write_end(), F_SETFL, O_NONBLOCK) == 0, "fcntl");
+    const std::array<char, 4096> filler{};
+    while (::write(full.write_end(), filler.data(), filler.size()) > 0) {
+    }
+    check(errno == EAGAIN || errno == EWOULDBLOCK, "filling the pipe");
+  }
   int file_fd = -1;
   if (filed) {
     std::string file_path = "/tmp/orvalen-test-XXXXXX";
@@ -205,7 +217,10 @@ Outcome run_program(const std::string& program, const std::vector<std::string>& 
   const pid_t pid = ::fork();
   check(pid >= 0, "fork");
   if (pid == 0) {
-    exec_program(command_line, target, filed ? file_fd : out.write_end(), err.write_end());
+    const int out_fd = filed                               ? file_fd
+                       : target == StdoutTarget::kFullPipe ? full.write_end()
+                                                           : out.write_end();
+    exec_program(command_line, target, out_fd, err.write_end());
   }
   out.close_write();
   err.close_write();

@@ -14,6 +14,8 @@ enum class StdoutTarget {
   kFile,  // a regular file, read back after the run
   // POSIX
   kFileOf100Bytes,    // a regular file under a file-size limit of kFileSizeLimit bytes
+  kFileOf1Byte,       // the same under a limit of one byte
+  kFullPipe,          // a non-blocking pipe, already full: every write fails with EAGAIN
   kDevFull,           // /dev/full: every write fails with ENOSPC
   kClosed,            // no stdout at all: every write fails with EBADF
   kPipeReaderLeaves,  // a pipe whose reader takes one byte, then closes its end

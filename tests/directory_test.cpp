@@ -46,6 +46,18 @@ TEST(Directory, FindsNothingForTextThatIsNoKey) {
   EXPECT_EQ(kDirectory.find(std::string_view("NY\0", 3)), nullptr);
 }
 
+// A key with any one of its bytes given its top bit is another text: 0xB2 is not
+// '2' (0x32), and no byte from 128 up is in any key.
+TEST(Directory, AByteWithItsTopBitSetMatchesNothing) {
+  for (const DirectoryEntry& entry : kDirectory.entries()) {
+    for (std::size_t i = 0; i < entry.key.size(); ++i) {
+      std::string key(entry.key);
+      key[i] = static_cast<char>(static_cast<unsigned char>(key[i]) | 0x80U);
+      EXPECT_EQ(kDirectory.find(key), nullptr) << entry.key << ", byte " << i;
+    }
+  }
+}
+
 struct FoundCase {
   std::string_view query;
   std::vector<std::string_view> lines;

@@ -47,6 +47,23 @@ TEST(Faults, AShortWriteIsReportedNotTakenAsComplete) {
   EXPECT_EQ(outcome.exit_status, 1);
 }
 
+// A file that takes one byte: the next write must go on from the second byte, and
+// fail for the file's size, not for anything else.
+TEST(Faults, AWriteOfOneByteGoesOnFromTheSecond) {
+  const Outcome outcome = run_orvalen({"212"}, StdoutTarget::kFileOf1Byte);
+  EXPECT_EQ(outcome.out, "O");
+  EXPECT_EQ(outcome.err, write_error(EFBIG));
+  EXPECT_EQ(outcome.exit_status, 1);
+}
+
+// A full non-blocking pipe: the reason, "Resource temporarily unavailable" in
+// either C library, is reported whole.
+TEST(Faults, AFullNonBlockingPipeIsReportedInFull) {
+  const Outcome outcome = run_orvalen({"CA"}, StdoutTarget::kFullPipe);
+  EXPECT_EQ(outcome.err, write_error(EAGAIN));
+  EXPECT_EQ(outcome.exit_status, 1);
+}
+
 // The program ends, whether its one write beat the reader's leaving (status 0) or
 // the default SIGPIPE ended it; it never hangs and never crashes.
 TEST(Faults, AReaderThatLeavesAfterOneByte) {

@@ -49,6 +49,30 @@ TEST(FormQuery, FromOneText) {
   }
 }
 
+// A tail that counts what is read of it.
+struct CountingTail {
+  std::string_view text;
+  std::size_t* reads;
+  constexpr char next() {
+    const std::size_t at = (*reads)++;
+    return at < text.size() ? text[at] : '\0';
+  }
+};
+
+constexpr std::size_t bytes_read(std::string_view tail) {
+  std::size_t reads = 0;
+  (void)QueryFormer::form(CountingTail{tail, &reads});
+  return reads;
+}
+
+// The blanks, then exactly as many bytes as the query holds or the one that ends
+// it: never a byte after the last that can decide the query.
+static_assert(bytes_read("   2125xxxx") == 7);
+static_assert(bytes_read("2120") == 4);
+static_assert(bytes_read("212") == 4);  // the end, read as '\0'
+static_assert(bytes_read("  \r212") == 3);
+static_assert(bytes_read("") == 1);
+
 struct ArgumentsCase {
   std::vector<const char*> arguments;
   std::string query;
@@ -97,6 +121,10 @@ TEST(Lookup, FormsTheQueryThenFinds) {
   EXPECT_EQ(lookup("212\rX"), area_212);
   EXPECT_EQ(lookup("212 "), nullptr);
   EXPECT_EQ(lookup(""), nullptr);
+  // Only the view is read, not the text behind it.
+  EXPECT_EQ(lookup(std::string_view("212x", 3)), area_212);
+  EXPECT_EQ(lookup(std::string_view("nyc", 2)), new_york);
+  EXPECT_EQ(lookup(std::string_view("21", 1)), nullptr);
 }
 
 }  // namespace
