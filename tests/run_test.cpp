@@ -49,7 +49,9 @@ TEST(Run, WritesTheExactAnswer) {
       {{"\t212"}, kInvalid},
       {{"999"}, kInvalid},
       {{"\xc3\xa9"}, kInvalid},
-      {{"\xb2" "12"}, kInvalid},  // '2' with its top bit set
+      {{"\xb2"
+        "12"},
+       kInvalid},  // '2' with its top bit set
       {{std::string(200, '2')}, kInvalid},
       {{"ny"},
        answer({"212 - New York City (Includes Manhattan)",
