@@ -49,9 +49,7 @@ TEST(Run, WritesTheExactAnswer) {
       {{"\t212"}, kInvalid},
       {{"999"}, kInvalid},
       {{"\xc3\xa9"}, kInvalid},
-      {{"\xb2"
-        "12"},
-       kInvalid},  // '2' with its top bit set
+      {{"\xb2\x31\x32"}, kInvalid},  // 212, its first byte with the top bit set
       {{std::string(200, '2')}, kInvalid},
       {{"ny"},
        answer({"212 - New York City (Includes Manhattan)",
