@@ -18,9 +18,17 @@ function(orvalen_link_musl target)
   set(musl_include /usr/include/${musl_triplet})
   set(musl_lib /usr/lib/${musl_triplet})
   set(musl_specs ${musl_lib}/musl-gcc.specs)
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR NOT EXISTS ${musl_specs})
-    message(FATAL_ERROR "ORVALEN_LIBC=musl needs g++ and musl-dev for ${musl_triplet} "
-      "(${musl_specs}); or configure with -DORVALEN_LIBC=glibc")
+  set(instead "link the system's own C library instead: cmake --preset release "
+    "-DORVALEN_LIBC=system (on Alpine that is musl already), or build without presets "
+    "as the README shows")
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    message(FATAL_ERROR "ORVALEN_LIBC=musl (the release preset) builds with g++, not "
+      "${CMAKE_CXX_COMPILER_ID}. Use g++, or " ${instead} ".")
+  endif()
+  if(NOT EXISTS ${musl_specs})
+    message(FATAL_ERROR "ORVALEN_LIBC=musl (the release preset) builds with Debian's "
+      "musl-gcc wrapper, which is not here (${musl_specs}). On Debian or Ubuntu, install "
+      "musl-tools (.ci/install-deps does). Elsewhere, " ${instead} ".")
   endif()
 
   # Search order: libstdc++'s headers, musl's C headers, then the compiler's own
