@@ -113,7 +113,7 @@ PROCESS_INFORMATION start_process(const wchar_t* program, const std::wstring& li
       return process;
     }
     check(GetLastError() == ERROR_INTERNAL_ERROR && attempt < kStartAttempts, "CreateProcessW");
-    Sleep(static_cast<DWORD>(50 * attempt));
+    Sleep(DWORD{50} * static_cast<DWORD>(attempt));
   }
 }
 

@@ -49,11 +49,11 @@ TEST(FormQuery, FromOneText) {
   }
 }
 
-// A tail that counts what is read of it.
+// A tail that counts what is read of it, in a count that the caller keeps.
 struct CountingTail {
   std::string_view text;
   std::size_t* reads;
-  constexpr char next() {
+  constexpr char next() const {
     const std::size_t at = (*reads)++;
     return at < text.size() ? text[at] : '\0';
   }
