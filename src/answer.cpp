@@ -78,10 +78,13 @@ constexpr Answers kAnswers = lay_out_answers();
 
 }  // namespace
 
-std::string_view answer_to(std::string_view query) {
-  const std::size_t position = find_position(query, built::kPackedKeys, built::kIndex);
+std::string_view answer_at(std::size_t position) {
   const std::size_t start = kAnswers.starts[position];
   return {kAnswers.bytes.data() + start, kAnswers.starts[position + 1] - start};
+}
+
+std::string_view answer_to(std::string_view query) {
+  return answer_at(find_position(query, built::kPackedKeys, built::kIndex));
 }
 
 std::string_view answer_for(std::span<const char* const> arguments) {

@@ -2,6 +2,7 @@
 // directory, so that a run only finds its answer and hands it to one write.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -17,6 +18,10 @@ inline constexpr std::string_view kLineEnd = "\r\n";
 // The whole answer to a query: the title line, an empty line, then the lines of the
 // entry whose key equals the query, or the not-found line when none does.
 [[nodiscard]] std::string_view answer_to(std::string_view query);
+
+// The answer at a position that find_position gives: an entry's, in directory
+// order, or the not-found answer at the entry count.
+[[nodiscard]] std::string_view answer_at(std::size_t position);
 
 // The answer for a command tail given as separate arguments: everything a run does
 // but the write.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <iterator>
 #include <span>
 #include <string_view>
 
@@ -34,9 +35,10 @@ static_assert(longest_run_of_taken_slots() <= 8, "the index clusters; change its
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 constexpr bool is_capital(char c) { return c >= 'A' && c <= 'Z'; }
 
-template <typename Predicate>
-constexpr bool all_of(std::string_view text, Predicate predicate) {
-  return std::ranges::all_of(text, predicate);
+// The iterator form: every standard library has it in constant expressions.
+template <typename Range, typename Predicate>
+constexpr bool all_of(const Range& range, Predicate predicate) {
+  return std::all_of(std::begin(range), std::end(range), predicate);
 }
 
 static_assert(kAreaCodes.size() == 143);
@@ -56,9 +58,8 @@ consteval bool keys_have_their_shapes() {
   const auto is_region_key = [](const RegionRow& row) {
     return row.key.size() == 2 && all_of(row.key, is_capital);
   };
-  return std::ranges::all_of(kAreaCodes, is_area_key) &&
-         std::ranges::all_of(kCountryCodes, is_country_key) &&
-         std::ranges::all_of(kRegions, is_region_key);
+  return all_of(kAreaCodes, is_area_key) && all_of(kCountryCodes, is_country_key) &&
+         all_of(kRegions, is_region_key);
 }
 static_assert(keys_have_their_shapes(),
               "area keys: 3 digits; country: 1-3 digits; region: 2 capitals");

@@ -1,0 +1,23 @@
+// Makes the npm package's folder from the library module: orvalen.mjs and
+// orvalen.cjs, one body with two kinds of export, their declarations for each,
+// package.json, README.md and LICENSE.
+// Usage: node make-package.mjs MODULE.wasm OUT-DIR VERSION LICENSE
+import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { exportedNames, inlinedBody } from "./inline.mjs";
+
+const [modulePath, out, version, license] = process.argv.slice(2);
+const source = (name) => new URL(`./package/${name}`, import.meta.url);
+const body = inlinedBody(modulePath);
+const names = exportedNames.join(", ");
+
+mkdirSync(out, { recursive: true });
+writeFileSync(join(out, "orvalen.mjs"), `${body}\nexport { ${names} };\n`);
+writeFileSync(join(out, "orvalen.cjs"), `"use strict";\n${body}\nmodule.exports = { ${names} };\n`);
+for (const declarations of ["orvalen.d.mts", "orvalen.d.cts"]) {
+  copyFileSync(source("orvalen.d.ts"), join(out, declarations));
+}
+const manifest = readFileSync(source("package.json.in"), "utf8");
+writeFileSync(join(out, "package.json"), manifest.replace("@ORVALEN_NPM_VERSION@", version));
+copyFileSync(source("README.md"), join(out, "README.md"));
+copyFileSync(license, join(out, "LICENSE"));

@@ -1,0 +1,69 @@
+// The package's API, from the folder that npm packs: every key against the golden
+// listing, the command's rules for forming the query, and what is not a string.
+import assert from "node:assert/strict";
+import { createRequire } from "node:module";
+import { join } from "node:path";
+import { test } from "node:test";
+import { pathToFileURL } from "node:url";
+import { answerOf, goldenEntries, invalid } from "./golden.mjs";
+
+const folder = process.env.ORVALEN_PACKAGE_DIR;
+const esm = await import(pathToFileURL(join(folder, "orvalen.mjs")));
+const cjs = createRequire(import.meta.url)(join(folder, "orvalen.cjs"));
+
+for (const [kind, orvalen] of [["import", esm], ["require", cjs]]) {
+  const { answer, lookup, entries } = orvalen;
+
+  test(`${kind}: every key answers with its entry, in either case`, () => {
+    const golden = goldenEntries();
+    assert.equal(golden.length, 303);
+    for (const { key, lines } of golden) {
+      for (const code of [key, key.toLowerCase(), `   ${key}`, `${key}\r!`, `${key}\0!`]) {
+        assert.equal(answer(code), answerOf(lines), JSON.stringify(code));
+        assert.deepEqual(lookup(code), lines, JSON.stringify(code));
+      }
+    }
+    assert.deepEqual(entries().map((entry) => ({ key: entry.key, lines: [...entry.lines] })), golden);
+  });
+
+  test(`${kind}: text that is no key finds nothing`, () => {
+    const nothing = [
+      "", "   ", "212 ", "2 12", "\t212", "0212", "2120", "NYC", "HI", "999",
+      "\uff12\uff11\uff12", // fullwidth 212
+      "n\u0131", // dotless i: toUpperCase() would make it NI
+      "\u017fd", // long s: toUpperCase() would make it SD
+      "\u0662\u0661\u0662", // Arabic-Indic 212
+      "\ud83d", "2\udc00", // lone surrogates
+      "\u00b212", "\u0232" + "12", // a unit past ASCII before 12
+      "2".repeat(100_000),
+    ];
+    for (const code of nothing) {
+      assert.equal(lookup(code), null, JSON.stringify(code.slice(0, 10)));
+      assert.equal(answer(code), invalid, JSON.stringify(code.slice(0, 10)));
+    }
+  });
+
+  test(`${kind}: a long run of blanks before the code is read through`, () => {
+    assert.deepEqual(lookup(" ".repeat(1_000_000) + "ca"), lookup("CA"));
+    assert.equal(lookup(" ".repeat(1_000_000) + "ca ") , null);
+  });
+
+  test(`${kind}: anything but a primitive string is a TypeError that names it`, () => {
+    const given = [
+      [212, /the number 212/], [null, /null/], [undefined, /undefined/], [{}, /an object/],
+      [["212"], /an array/], [new String("212"), /a String object/], [true, /the boolean true/],
+      [212n, /the bigint 212/], [Symbol("212"), /the symbol Symbol\(212\)/],
+    ];
+    for (const [value, named] of given) {
+      for (const call of [answer, lookup]) {
+        assert.throws(() => call(value), (error) => error instanceof TypeError && named.test(error.message));
+      }
+    }
+    assert.throws(() => lookup(), TypeError);
+  });
+
+  test(`${kind}: what it returns cannot be changed`, () => {
+    assert.ok(Object.isFrozen(lookup("ny")) && Object.isFrozen(entries()) && Object.isFrozen(entries()[0]));
+    assert.equal(lookup("ny"), lookup("NY"));
+  });
+}

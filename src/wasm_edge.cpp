@@ -1,0 +1,108 @@
+// The library module's edge, for JavaScript: the text of a code arrives as UTF-16
+// units, as a JavaScript string holds them, pulled from the caller only as far as
+// the query needs them; every answer, key and line stays in the module's memory,
+// where the caller reads its bytes. A few plain functions, no binding generator.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "answer.hpp"
+#include "built_directory.hpp"
+#include "command_line.hpp"
+#include "directory.hpp"
+#include "query.hpp"
+
+// The caller gives this: the next units of the text, up to capacity of them, copied
+// to units; 0 once the text is over.
+extern "C" __attribute__((import_module("orvalen"), import_name("read_units"))) std::uint32_t
+orvalen_read_units(char16_t* units, std::uint32_t capacity);
+
+namespace orvalen {
+namespace {
+
+// The caller's text, a chunk at a time: a long run of leading blanks is read
+// through, and nothing after what decides the query is read at all.
+class CallerText {
+ public:
+  unsigned next() {
+    if (at_ == size_) {
+      size_ = orvalen_read_units(chunk_.data(), static_cast<std::uint32_t>(chunk_.size()));
+      at_ = 0;
+      if (size_ == 0) {
+        return 0;
+      }
+    }
+    return chunk_[at_++];
+  }
+
+ private:
+  std::array<char16_t, 64> chunk_{};
+  std::size_t size_ = 0;
+  std::size_t at_ = 0;
+};
+
+// A position in range: an entry's, or the not-found answer's.
+std::size_t clamp(std::uint32_t position) {
+  return std::min<std::size_t>(position, built::kEntryCount);
+}
+
+// The keys alone, laid out at compile time, so that the module holds no other copy
+// of the directory than its answers.
+struct Key {
+  std::array<char, kMaxKeyLength> bytes;
+  std::uint8_t size;
+};
+
+consteval std::array<Key, built::kEntryCount> lay_out_keys() {
+  std::array<Key, built::kEntryCount> keys{};
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const std::string_view key = built::kEntries[i].key;
+    std::copy(key.begin(), key.end(), keys[i].bytes.begin());
+    keys[i].size = static_cast<std::uint8_t>(key.size());
+  }
+  return keys;
+}
+
+constexpr std::array<Key, built::kEntryCount> kKeys = lay_out_keys();
+
+}  // namespace
+}  // namespace orvalen
+
+// The position that find gives for the caller's text, formed as the orvalen
+// command forms its one argument: an entry's, or entry_count() for none.
+extern "C" __attribute__((export_name("find"))) std::uint32_t orvalen_find() {
+  using namespace orvalen;  // NOLINT(google-build-using-namespace)
+  const Query query = QueryFormer::form(Utf8Bytes(CallerText()));
+  return static_cast<std::uint32_t>(find_position(query.text(), built::kPackedKeys, built::kIndex));
+}
+
+extern "C" __attribute__((export_name("entry_count"))) std::uint32_t orvalen_entry_count() {
+  return orvalen::built::kEntryCount;
+}
+
+// The command's whole answer at a position, its bytes and their number; the
+// entry's lines follow the title line and the empty line, each ended by CRLF.
+extern "C" __attribute__((export_name("answer_data"))) const char* orvalen_answer_data(
+    std::uint32_t position) {
+  return orvalen::answer_at(orvalen::clamp(position)).data();
+}
+extern "C" __attribute__((export_name("answer_size"))) std::uint32_t orvalen_answer_size(
+    std::uint32_t position) {
+  return static_cast<std::uint32_t>(orvalen::answer_at(orvalen::clamp(position)).size());
+}
+extern "C" __attribute__((export_name("lines_start"))) std::uint32_t orvalen_lines_start() {
+  return static_cast<std::uint32_t>(orvalen::kTitleLine.size() + 2 * orvalen::kLineEnd.size());
+}
+
+// An entry's key; nothing past the entries.
+extern "C" __attribute__((export_name("key_data"))) const char* orvalen_key_data(
+    std::uint32_t position) {
+  return position < orvalen::kKeys.size() ? orvalen::kKeys[position].bytes.data() : nullptr;
+}
+extern "C" __attribute__((export_name("key_size"))) std::uint32_t orvalen_key_size(
+    std::uint32_t position) {
+  return position < orvalen::kKeys.size() ? orvalen::kKeys[position].size : 0;
+}
