@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <iterator>
 #include <span>
 #include <string_view>
 
@@ -38,7 +37,7 @@ constexpr bool is_capital(char c) { return c >= 'A' && c <= 'Z'; }
 // The iterator form: every standard library has it in constant expressions.
 template <typename Range, typename Predicate>
 constexpr bool all_of(const Range& range, Predicate predicate) {
-  return std::all_of(std::begin(range), std::end(range), predicate);
+  return std::all_of(range.begin(), range.end(), predicate);
 }
 
 static_assert(kAreaCodes.size() == 143);

@@ -24,24 +24,37 @@ namespace orvalen {
 namespace {
 
 // The caller's text, a chunk at a time: a long run of leading blanks is read
-// through, and nothing after what decides the query is read at all.
+// through, and nothing after what decides the query is read at all. The caller
+// writes the first chunk before it calls find, so that a short text crosses from
+// JavaScript to the module and back once.
+std::array<char16_t, 64> text_chunk{};
+
 class CallerText {
  public:
+  CallerText(std::uint32_t length, std::uint32_t given)
+      : size_(std::min<std::size_t>(given, text_chunk.size())),
+        left_(length - std::min(length, given)) {}
+
   unsigned next() {
     if (at_ == size_) {
-      size_ = orvalen_read_units(chunk_.data(), static_cast<std::uint32_t>(chunk_.size()));
+      if (left_ == 0) {
+        return 0;
+      }
+      const auto wanted = static_cast<std::uint32_t>(std::min(left_, text_chunk.size()));
+      size_ = orvalen_read_units(text_chunk.data(), wanted);
+      left_ = size_ == wanted ? left_ - wanted : 0;
       at_ = 0;
       if (size_ == 0) {
         return 0;
       }
     }
-    return chunk_[at_++];
+    return text_chunk[at_++];
   }
 
  private:
-  std::array<char16_t, 64> chunk_{};
-  std::size_t size_ = 0;
+  std::size_t size_;
   std::size_t at_ = 0;
+  std::size_t left_;
 };
 
 // A position in range: an entry's, or the not-found answer's.
@@ -71,11 +84,21 @@ constexpr std::array<Key, built::kEntryCount> kKeys = lay_out_keys();
 }  // namespace
 }  // namespace orvalen
 
-// The position that find gives for the caller's text, formed as the orvalen
-// command forms its one argument: an entry's, or entry_count() for none.
-extern "C" __attribute__((export_name("find"))) std::uint32_t orvalen_find() {
+// Where the caller writes the first units of its text, and how many it may.
+extern "C" __attribute__((export_name("text_chunk"))) char16_t* orvalen_text_chunk() {
+  return orvalen::text_chunk.data();
+}
+extern "C" __attribute__((export_name("text_chunk_size"))) std::uint32_t orvalen_text_chunk_size() {
+  return static_cast<std::uint32_t>(orvalen::text_chunk.size());
+}
+
+// The position that find gives for the caller's text of length units, the first
+// given of which it wrote to text_chunk(), formed as the orvalen command forms its
+// one argument: an entry's, or entry_count() for none.
+extern "C" __attribute__((export_name("find"))) std::uint32_t orvalen_find(std::uint32_t length,
+                                                                           std::uint32_t given) {
   using namespace orvalen;  // NOLINT(google-build-using-namespace)
-  const Query query = QueryFormer::form(Utf8Bytes(CallerText()));
+  const Query query = QueryFormer::form(Utf8Bytes(CallerText(length, given)));
   return static_cast<std::uint32_t>(find_position(query.text(), built::kPackedKeys, built::kIndex));
 }
 

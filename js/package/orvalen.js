@@ -3,30 +3,51 @@
 // nothing to fetch and no initialisation to await. This file is the body of both
 // orvalen.mjs and orvalen.cjs, which add their own exports.
 
-const moduleBytes = Uint8Array.from(atob("@ORVALEN_MODULE_BASE64@"), (c) => c.charCodeAt(0));
+// Node's Buffer decodes base64 natively, a tenth of a millisecond for the
+// module; a browser has atob.
+const base64 = "@ORVALEN_MODULE_BASE64@";
+const moduleBytes =
+  typeof Buffer === "function"
+    ? Buffer.from(base64, "base64")
+    : Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
 
-// The text the module is asked about, handed over as it reads it: 64 UTF-16 units
-// at a time, and only as far as the query needs.
+// The text the module is asked about, handed over as it reads it: the first
+// chunk before the call, then a chunk at a time as the query needs more. The
+// module's memory never grows, so one view of it serves every call. The module is
+// made on first use, so that importing the package costs next to nothing.
 let text = "";
 let textAt = 0;
+let core = null;
+let memoryUnits = null;
+let chunkStart = 0;
+let chunkSize = 0;
+let entryCount = 0;
 
-const instance = new WebAssembly.Instance(new WebAssembly.Module(moduleBytes), {
-  orvalen: {
-    read_units(pointer, capacity) {
-      const units = new Uint16Array(instance.exports.memory.buffer, pointer, capacity);
-      let count = 0;
-      while (count < capacity && textAt < text.length) {
-        units[count++] = text.charCodeAt(textAt++);
-      }
-      return count;
-    },
-  },
-});
-const core = instance.exports;
-const entryCount = core.entry_count();
+function writeUnits(start, count) {
+  for (let i = 0; i < count; ++i) {
+    memoryUnits[start + i] = text.charCodeAt(textAt++);
+  }
+  return count;
+}
+
+function ready() {
+  if (core === null) {
+    const imports = {
+      orvalen: {
+        read_units: (pointer, capacity) => writeUnits(pointer >> 1, Math.min(capacity, text.length - textAt)),
+      },
+    };
+    core = new WebAssembly.Instance(new WebAssembly.Module(moduleBytes), imports).exports;
+    memoryUnits = new Uint16Array(core.memory.buffer);
+    chunkStart = core.text_chunk() >> 1;
+    chunkSize = core.text_chunk_size();
+    entryCount = core.entry_count();
+  }
+  return core;
+}
 
 function bytesAt(pointer, size) {
-  return String.fromCharCode.apply(null, new Uint8Array(core.memory.buffer, pointer, size));
+  return String.fromCharCode.apply(null, new Uint8Array(ready().memory.buffer, pointer, size));
 }
 
 function describe(value) {
@@ -44,13 +65,12 @@ function find(code) {
   if (typeof code !== "string") {
     throw new TypeError(`orvalen: a code is a string, not ${describe(code)}`);
   }
+  const found = ready();
   text = code;
   textAt = 0;
-  try {
-    return core.find();
-  } finally {
-    text = "";
-  }
+  const position = found.find(code.length, writeUnits(chunkStart, Math.min(chunkSize, code.length)));
+  text = "";
+  return position;
 }
 
 // Each answer and entry is read from the module once, then kept.
@@ -59,7 +79,7 @@ const entryList = [];
 
 function answerAt(position) {
   if (answers[position] === undefined) {
-    answers[position] = bytesAt(core.answer_data(position), core.answer_size(position));
+    answers[position] = bytesAt(ready().answer_data(position), core.answer_size(position));
   }
   return answers[position];
 }
@@ -92,6 +112,7 @@ function lookup(code) {
 let allEntries = null;
 function entries() {
   if (allEntries === null) {
+    ready();
     for (let position = 0; position < entryCount; ++position) {
       entryAt(position);
     }
