@@ -2,7 +2,7 @@
 // orvalen.cjs, one body with two kinds of export, their declarations for each,
 // package.json, README.md and LICENSE.
 // Usage: node make-package.mjs MODULE.wasm OUT-DIR VERSION LICENSE
-import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { chmodSync, copyFileSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { exportedNames, inlinedBody } from "./inline.mjs";
 
@@ -21,3 +21,7 @@ const manifest = readFileSync(source("package.json.in"), "utf8");
 writeFileSync(join(out, "package.json"), manifest.replace("@ORVALEN_NPM_VERSION@", version));
 copyFileSync(source("README.md"), join(out, "README.md"));
 copyFileSync(license, join(out, "LICENSE"));
+// The tarball keeps each file's mode: the same whatever the umask.
+for (const name of readdirSync(out)) {
+  chmodSync(join(out, name), 0o644);
+}
