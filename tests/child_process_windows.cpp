@@ -114,7 +114,7 @@ PROCESS_INFORMATION start_process(const wchar_t* program, const std::wstring& li
       return process;
     }
     check(GetLastError() == ERROR_INTERNAL_ERROR && attempt < kStartAttempts, "CreateProcessW");
-    std::fputs("CreateProcessW: ERROR_INTERNAL_ERROR, starting the child again\n", stderr);
+    (void)std::fputs("CreateProcessW: ERROR_INTERNAL_ERROR, starting the child again\n", stderr);
     Sleep(DWORD{50} * static_cast<DWORD>(attempt));
   }
 }
