@@ -11,6 +11,9 @@ set(CMAKE_SYSROOT /usr)
 # Platform/WASI.cmake beside this file: the suffixes.
 list(APPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+# Binutils' ar cannot index WebAssembly objects: LLVM's archiver can.
+find_program(CMAKE_AR NAMES llvm-ar-14 llvm-ar REQUIRED)
+find_program(CMAKE_RANLIB NAMES llvm-ranlib-14 llvm-ranlib REQUIRED)
 # No toolchain check can run a test program of its own here.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 find_program(ORVALEN_NODE node REQUIRED)

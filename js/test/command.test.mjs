@@ -20,7 +20,7 @@ function runInProcess(args) {
   const path = join(scratch, "out");
   const out = openSync(path, "w");
   const wasi = new WASI({ version: "preview1", args: ["orvalen", ...args], env: {}, stdout: out, returnOnExit: true });
-  const status = wasi.start(new WebAssembly.Instance(module, wasi.getImportObject()));
+  const status = wasi.start(new WebAssembly.Instance(module, { wasi_snapshot_preview1: wasi.wasiImport }));
   closeSync(out);
   return { out: readFileSync(path, "latin1"), status };
 }
