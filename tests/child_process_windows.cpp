@@ -4,8 +4,11 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "child_process.hpp"
@@ -72,6 +75,16 @@ std::string read_to_end(HANDLE handle) {
     bytes.append(chunk.data(), got);
   }
   return bytes;
+}
+
+// A file's bytes; nothing where it cannot be opened.
+std::optional<std::string> read_file(const std::wstring& path) {
+  const Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.get() == INVALID_HANDLE_VALUE) {
+    return std::nullopt;
+  }
+  return read_to_end(file.get());
 }
 
 std::wstring temporary_file_path() {
@@ -180,10 +193,9 @@ Outcome run_process(const wchar_t* program, const std::wstring& line, StdoutTarg
   outcome.exit_status = static_cast<int>(status);
 
   if (!file_path.empty()) {
-    const Handle file(CreateFileW(file_path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    check(file.get() != INVALID_HANDLE_VALUE, "CreateFileW for reading");
-    outcome.out = read_to_end(file.get());
+    std::optional<std::string> filed = read_file(file_path);
+    check(filed.has_value(), "CreateFileW for reading");
+    outcome.out = std::move(*filed);
     DeleteFileW(file_path.c_str());
   }
   return outcome;
@@ -217,12 +229,6 @@ std::wstring temporary_folder() {
   DeleteFileW(path.c_str());
   check(CreateDirectoryW(path.c_str(), nullptr) != FALSE, "CreateDirectoryW");
   return path;
-}
-
-std::string read_file(const std::wstring& path) {
-  const Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  return file.get() == INVALID_HANDLE_VALUE ? std::string() : read_to_end(file.get());
 }
 
 void write_file(const std::wstring& path, const std::string& bytes) {
@@ -267,19 +273,22 @@ BatchOutcome run_batch_file(const std::map<std::string, std::string>& files,
   check(on_path, "SetEnvironmentVariableW");
 
   const std::wstring folder = temporary_folder();
+  const auto path_of = [&folder](const std::string& name) {
+    return folder + L"\\" + widened(name);
+  };
+  std::set<std::string> left;
   for (const auto& [name, text] : files) {
-    write_file(folder + L"\\" + widened(name), text);
+    write_file(path_of(name), text);
+    left.insert(name);
   }
   BatchOutcome batch;
   batch.run = run_process(nullptr, L"cmd.exe /c run.bat", StdoutTarget::kPipe, folder.c_str());
   for (const std::string& name : results) {
-    batch.files[name] = read_file(folder + L"\\" + widened(name));
+    batch.files[name] = read_file(path_of(name)).value_or("");
+    left.insert(name);
   }
-  for (const auto& [name, text] : batch.files) {
-    DeleteFileW((folder + L"\\" + widened(name)).c_str());
-  }
-  for (const auto& [name, text] : files) {
-    DeleteFileW((folder + L"\\" + widened(name)).c_str());
+  for (const std::string& name : left) {
+    DeleteFileW(path_of(name).c_str());
   }
   RemoveDirectoryW(folder.c_str());
   return batch;

@@ -46,8 +46,9 @@ function ready() {
   return core;
 }
 
+// Only once the module is made: every caller has found a code, or readied it.
 function bytesAt(pointer, size) {
-  return String.fromCharCode.apply(null, new Uint8Array(ready().memory.buffer, pointer, size));
+  return String.fromCharCode.apply(null, new Uint8Array(core.memory.buffer, pointer, size));
 }
 
 function describe(value) {
@@ -79,7 +80,7 @@ const entryList = [];
 
 function answerAt(position) {
   if (answers[position] === undefined) {
-    answers[position] = bytesAt(ready().answer_data(position), core.answer_size(position));
+    answers[position] = bytesAt(core.answer_data(position), core.answer_size(position));
   }
   return answers[position];
 }
