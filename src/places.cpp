@@ -1,0 +1,29 @@
+// Checks, at compile time, what search relies on, and defines the built-in places.
+#include <algorithm>
+#include <string_view>
+
+#include "built_directory.hpp"
+#include "built_places.hpp"
+#include "search.hpp"
+
+namespace orvalen {
+namespace {
+
+using built::kLines;
+
+// Every line folds whole, place and all: none is settled as in no place, so none
+// is left out of its own search.
+constexpr bool folds_whole(std::string_view line) {
+  const FoldedText folded(built::place_of(line));
+  return !folded.settled() && folded.text().size() >= kMinSearchLength;
+}
+static_assert(std::all_of(kLines.begin(), kLines.end(), folds_whole));
+
+static_assert(built::kLineCount <= kMaxSearchResults);
+static_assert(built::kPlaceCount <= built::kLineCount);
+
+}  // namespace
+
+constinit const Places kPlaces{built::kPlaceTable};
+
+}  // namespace orvalen

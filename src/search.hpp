@@ -1,0 +1,137 @@
+// Find by place: the lines of the directory whose place holds a text, the other way
+// round from find by key. Everything is constexpr, so a search can be proved at
+// compile time; nothing is allocated.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+#include "directory.hpp"
+
+namespace orvalen {
+
+// A text shorter than this, once folded, finds nothing: one letter is in nearly
+// every place.
+inline constexpr std::size_t kMinSearchLength = 2;
+
+// No search finds more than the directory's 397 lines.
+inline constexpr std::size_t kMaxSearchResults = 397;
+
+constexpr bool is_ascii_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// A text folded as search compares it: ASCII white space trimmed at both ends and
+// each inner run made one blank, A to Z made small letters, nothing else changed.
+// Bytes arrive one at a time, so that a caller can hand over text of any length in
+// any shape; it holds at most kMaxLineLength bytes. A longer text, or one with a
+// byte that no line holds (the lines are printable ASCII), is in no place: it is
+// then settled, and the rest of the text need not be read.
+class FoldedText {
+ public:
+  constexpr FoldedText() = default;
+  constexpr explicit FoldedText(std::string_view text) {
+    for (const char c : text) {
+      if (settled()) {
+        break;
+      }
+      push(c);
+    }
+  }
+
+  constexpr void push(char c) {
+    if (is_ascii_space(c)) {
+      blank_pending_ = size_ > 0;
+      return;
+    }
+    if (blank_pending_) {
+      blank_pending_ = false;
+      append(' ');
+    }
+    append(c);
+  }
+
+  // Matches nothing, whatever follows.
+  [[nodiscard]] constexpr bool settled() const { return in_no_place_; }
+
+  [[nodiscard]] constexpr std::string_view text() const { return {bytes_.data(), size_}; }
+
+ private:
+  constexpr void append(char c) {
+    if (c < ' ' || c > '~' || size_ == bytes_.size()) {
+      in_no_place_ = true;
+      return;
+    }
+    bytes_[size_++] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+  }
+
+  std::array<char, kMaxLineLength> bytes_{};
+  std::size_t size_ = 0;
+  bool blank_pending_ = false;
+  bool in_no_place_ = false;
+};
+
+// A line of the directory, and its place (the text after its first " - ") folded.
+struct Place {
+  std::string_view line;
+  std::string_view folded_place;
+};
+
+// What a search found: lines of the directory, exact as stored, in directory order.
+class SearchResults {
+ public:
+  [[nodiscard]] constexpr std::span<const std::string_view> lines() const {
+    return std::span(lines_).first(size_);
+  }
+  [[nodiscard]] constexpr std::size_t size() const { return size_; }
+  [[nodiscard]] constexpr bool empty() const { return size_ == 0; }
+  [[nodiscard]] constexpr std::string_view operator[](std::size_t i) const { return lines_[i]; }
+  [[nodiscard]] constexpr auto begin() const { return lines().begin(); }
+  [[nodiscard]] constexpr auto end() const { return lines().end(); }
+
+  constexpr void add(std::string_view line) { lines_[size_++] = line; }
+
+ private:
+  std::array<std::string_view, kMaxSearchResults> lines_{};
+  std::size_t size_ = 0;
+};
+
+// Every distinct line of the directory with its folded place, in directory order:
+// lines that are equal once folded stand once, as the first of them.
+class Places {
+ public:
+  constexpr explicit Places(std::span<const Place> places) : places_(places) {}
+
+  [[nodiscard]] constexpr std::span<const Place> all() const { return places_; }
+
+  // Calls visit with the position of each place that holds the folded text, in order.
+  template <typename Visit>
+  constexpr void for_each_match(const FoldedText& text, Visit visit) const {
+    const std::string_view wanted = text.text();
+    if (text.settled() || wanted.size() < kMinSearchLength) {
+      return;
+    }
+    for (std::size_t i = 0; i < places_.size(); ++i) {
+      if (places_[i].folded_place.find(wanted) != std::string_view::npos) {
+        visit(i);
+      }
+    }
+  }
+
+  // The lines whose place, folded, holds the text, folded.
+  [[nodiscard]] constexpr SearchResults search(std::string_view text) const {
+    SearchResults results;
+    for_each_match(FoldedText(text), [&](std::size_t i) { results.add(places_[i].line); });
+    return results;
+  }
+
+ private:
+  std::span<const Place> places_;
+};
+
+// The built-in directory's places.
+extern const Places kPlaces;
+
+}  // namespace orvalen

@@ -1,0 +1,176 @@
+#include "search.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "built_places.hpp"
+#include "orvalen.hpp"
+
+namespace orvalen {
+namespace {
+
+// ---- Proved at compile time, from the same tables ----
+
+constexpr const Places& places = built::kBuiltPlaces;
+
+static_assert(places.search("boston").size() == 2);
+static_assert(places.search("boston")[0] == "508 - Eastern Massachusetts (Excluding Boston)");
+static_assert(places.search("  New   YORK ").size() == 9);
+static_assert(places.search("ne").size() == 39);
+static_assert(places.search("dakota").size() == 2);
+static_assert(places.search("dakota")[1] == "701 - North Dakota");  // not the padded copy
+static_assert(places.search("alberta")[1] == "403 - Alberta");
+static_assert(places.search("a").empty() && places.search("").empty());
+
+// ---- The case table that the JavaScript package is tested against too ----
+
+// A row's text: \t \n \r \v \f \\ and \uXXXX, a UTF-16 unit as UTF-8 bytes (a lone
+// surrogate as if it were a character, as the command reads one on Windows).
+std::string unescape(std::string_view text) {
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      bytes += text[i];
+      continue;
+    }
+    const char kind = text[++i];
+    if (kind == 'u') {
+      const auto unit =
+          static_cast<unsigned>(std::stoul(std::string(text.substr(i + 1, 4)), nullptr, 16));
+      i += 4;
+      if (unit < 0x80U) {
+        bytes += static_cast<char>(unit);
+      } else if (unit < 0x800U) {
+        bytes += static_cast<char>(0xC0U | (unit >> 6U));
+        bytes += static_cast<char>(0x80U | (unit & 0x3FU));
+      } else {
+        bytes += static_cast<char>(0xE0U | (unit >> 12U));
+        bytes += static_cast<char>(0x80U | ((unit >> 6U) & 0x3FU));
+        bytes += static_cast<char>(0x80U | (unit & 0x3FU));
+      }
+      continue;
+    }
+    const std::string_view from = "tnrvf\\";
+    const std::string_view to = "\t\n\r\v\f\\";
+    bytes += to.at(from.find(kind));
+  }
+  return bytes;
+}
+
+struct SearchCase {
+  std::string text;
+  std::vector<std::string> lines;
+};
+
+std::vector<SearchCase> read_cases() {
+  std::ifstream file(ORVALEN_SEARCH_CASES);
+  std::vector<SearchCase> cases;
+  std::string row;
+  while (std::getline(file, row)) {
+    if (row.starts_with('#')) {
+      continue;
+    }
+    std::istringstream fields(row);
+    std::string field;
+    std::getline(fields, field, '\t');
+    SearchCase search_case{unescape(field), {}};
+    while (std::getline(fields, field, '\t')) {
+      search_case.lines.push_back(field);
+    }
+    cases.push_back(search_case);
+  }
+  return cases;
+}
+
+TEST(Search, AnswersEveryCaseOfTheTable) {
+  const std::vector<SearchCase> cases = read_cases();
+  ASSERT_GE(cases.size(), 20U);
+  for (const SearchCase& search_case : cases) {
+    const SearchResults results = search(search_case.text);
+    EXPECT_EQ(std::vector<std::string>(results.begin(), results.end()), search_case.lines)
+        << '"' << search_case.text << '"';
+  }
+}
+
+// ---- A property over the whole directory, against a plain restatement ----
+
+std::string folded(std::string_view text) {
+  std::string out;
+  bool blank = false;
+  for (const char c : text) {
+    if (std::string_view(" \t\n\v\f\r").find(c) != std::string_view::npos) {
+      blank = !out.empty();
+    } else {
+      if (blank) {
+        out += ' ';
+      }
+      blank = false;
+      out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    }
+  }
+  return out;
+}
+
+// Every distinct line of the directory, in order, by a plain walk of its entries.
+std::vector<std::string_view> distinct_lines() {
+  std::vector<std::string_view> lines;
+  std::vector<std::string> seen;
+  for (const DirectoryEntry& entry : kDirectory.entries()) {
+    for (const std::string_view line : entry.lines) {
+      if (std::find(seen.begin(), seen.end(), folded(line)) == seen.end()) {
+        seen.push_back(folded(line));
+        lines.push_back(line);
+      }
+    }
+  }
+  return lines;
+}
+
+// Every piece of every place, of two to five characters, in its own case and in
+// capitals: a line is returned exactly when its place holds the text.
+TEST(Search, ReturnsExactlyTheLinesWhosePlaceHoldsTheText) {
+  const std::vector<std::string_view> lines = distinct_lines();
+  std::vector<std::string> texts;
+  for (const std::string_view line : lines) {
+    const std::string_view place = line.substr(line.find(" - ") + 3);
+    for (std::size_t size = 2; size <= 5 && size <= place.size(); ++size) {
+      texts.emplace_back(place.substr(place.size() / 3, size));
+    }
+    std::string shouted(place);
+    for (char& c : shouted) {
+      c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    }
+    texts.push_back(shouted);
+  }
+  for (const std::string& text : texts) {
+    std::vector<std::string_view> expected;
+    for (const std::string_view line : lines) {
+      if (folded(text).size() >= 2 &&
+          folded(line.substr(line.find(" - ") + 3)).find(folded(text)) != std::string::npos) {
+        expected.push_back(line);
+      }
+    }
+    const SearchResults results = search(text);
+    EXPECT_EQ(std::vector<std::string_view>(results.begin(), results.end()), expected)
+        << '"' << text << '"';
+  }
+}
+
+// A text of any length is read only as far as it can match: a million blanks
+// around it are trimmed, and a million letters find nothing.
+TEST(Search, TakesTextOfAnyLength) {
+  const std::string blanks(1'000'000, ' ');
+  EXPECT_EQ(search(blanks + "monaco" + blanks).size(), 1U);
+  EXPECT_EQ(search("new" + blanks + "york").size(), 9U);
+  EXPECT_TRUE(search(std::string(1'000'000, 'e')).empty());
+}
+
+}  // namespace
+}  // namespace orvalen
