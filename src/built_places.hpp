@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "built_directory.hpp"
@@ -15,13 +16,15 @@ namespace orvalen::built {
 
 inline constexpr std::string_view kPlaceMark = " - ";
 
-// A line's place: the text after its first " - ". Every line has one.
+// A line's place: the text after its first " - "; every line has one, as
+// places.cpp checks.
 constexpr std::string_view place_of(std::string_view line) {
   const std::size_t mark = line.find(kPlaceMark);
   if (mark == std::string_view::npos) {
-    throw "a line has no \" - \" before its place";
+    return {};
   }
-  return line.substr(mark + kPlaceMark.size());
+  line.remove_prefix(mark + kPlaceMark.size());
+  return line;
 }
 
 // A line's code, the digits before its " - ", as one number with its length, so
@@ -68,50 +71,58 @@ consteval std::size_t count_places() {
   return count;
 }
 
+// Each place's folded text and its line feed.
 consteval std::size_t folded_places_size() {
   std::size_t size = 0;
   for (std::size_t i = 0; i < kLineCount; ++i) {
-    size += kFirstOfTheirFold[i] ? FoldedText(place_of(kLines[i])).text().size() : 0;
+    size += kFirstOfTheirFold[i] ? FoldedText(place_of(kLines[i])).text().size() + 1 : 0;
   }
   return size;
 }
 
 inline constexpr std::size_t kPlaceCount = count_places();
 
-// Every folded place back to back, in directory order.
-consteval std::array<char, folded_places_size()> fold_places() {
-  std::array<char, folded_places_size()> bytes{};
+// Kept apart from the lines, so that a user of the index alone holds no copy of
+// them.
+struct FoldedPlaces {
+  std::array<char, folded_places_size()> bytes;
+  std::array<std::uint16_t, kPlaceCount + 1> starts;  // and where the last one ends
+};
+
+consteval FoldedPlaces fold_places() {
+  FoldedPlaces places{};
   std::size_t end = 0;
+  std::size_t next = 0;
   for (std::size_t i = 0; i < kLineCount; ++i) {
     if (kFirstOfTheirFold[i]) {
+      places.starts[next++] = static_cast<std::uint16_t>(end);
       const FoldedText place(place_of(kLines[i]));
       for (const char c : place.text()) {
-        bytes[end++] = c;
+        places.bytes[end++] = c;
       }
+      places.bytes[end++] = '\n';
     }
   }
-  return bytes;
-}
-
-inline constexpr auto kFoldedPlaceBytes = fold_places();
-
-consteval std::array<Place, kPlaceCount> build_places() {
-  std::array<Place, kPlaceCount> places{};
-  const std::string_view all(kFoldedPlaceBytes.data(), kFoldedPlaceBytes.size());
-  std::size_t next = 0;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < kLineCount; ++i) {
-    if (kFirstOfTheirFold[i]) {
-      const std::size_t size = FoldedText(place_of(kLines[i])).text().size();
-      places[next++] = {kLines[i], all.substr(start, size)};
-      start += size;
-    }
-  }
+  places.starts[next] = static_cast<std::uint16_t>(end);
   return places;
 }
 
-inline constexpr std::array<Place, kPlaceCount> kPlaceTable = build_places();
+consteval std::array<std::string_view, kPlaceCount> place_lines() {
+  std::array<std::string_view, kPlaceCount> lines{};
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < kLineCount; ++i) {
+    if (kFirstOfTheirFold[i]) {
+      lines[next++] = kLines[i];
+    }
+  }
+  return lines;
+}
 
-inline constexpr Places kBuiltPlaces{kPlaceTable};
+inline constexpr FoldedPlaces kFoldedPlaces = fold_places();
+inline constexpr std::array<std::string_view, kPlaceCount> kPlaceLines = place_lines();
+
+inline constexpr PlaceIndex kPlaceIndex{
+    std::string_view(kFoldedPlaces.bytes.data(), kFoldedPlaces.bytes.size()), kFoldedPlaces.starts};
+inline constexpr Places kBuiltPlaces{kPlaceIndex, kPlaceLines};
 
 }  // namespace orvalen::built

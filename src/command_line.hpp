@@ -129,6 +129,26 @@ class WindowsArguments {
   bool in_argument_ = false;
 };
 
+// A UTF-16 unit's UTF-8 bytes, a lone surrogate's as if it were a character; how
+// many there are.
+inline constexpr std::size_t kMaxUtf8Bytes = 3;
+constexpr std::size_t utf8_of(unsigned unit, std::array<char, kMaxUtf8Bytes>& bytes) {
+  const auto byte = [](unsigned value) { return static_cast<char>(value); };
+  if (unit < 0x80U) {
+    bytes[0] = byte(unit);
+    return 1;
+  }
+  if (unit < 0x800U) {
+    bytes[0] = byte(0xC0U | (unit >> 6U));
+    bytes[1] = byte(0x80U | (unit & 0x3FU));
+    return 2;
+  }
+  bytes[0] = byte(0xE0U | (unit >> 12U));
+  bytes[1] = byte(0x80U | ((unit >> 6U) & 0x3FU));
+  bytes[2] = byte(0x80U | (unit & 0x3FU));
+  return 3;
+}
+
 // UTF-16 units as the bytes a query is formed from: each ASCII unit is its own
 // byte, every other unit its UTF-8 form (a lone surrogate as if it were a
 // character), all bytes from 128 up, so that no text outside ASCII, such as
@@ -148,23 +168,14 @@ class Utf8Bytes {
     if (unit < 0x80U) {
       return static_cast<char>(unit);
     }
-    size_ = 0;
+    size_ = utf8_of(unit, bytes_);
     next_ = 0;
-    if (unit < 0x800U) {
-      add(0xC0U | (unit >> 6U));
-    } else {
-      add(0xE0U | (unit >> 12U));
-      add(0x80U | ((unit >> 6U) & 0x3FU));
-    }
-    add(0x80U | (unit & 0x3FU));
     return bytes_[next_++];
   }
 
  private:
-  constexpr void add(unsigned byte) { bytes_[size_++] = static_cast<char>(byte); }
-
   Units units_;
-  std::array<char, 3> bytes_{};
+  std::array<char, kMaxUtf8Bytes> bytes_{};
   std::size_t size_ = 0;
   std::size_t next_ = 0;
 };

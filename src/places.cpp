@@ -1,5 +1,6 @@
 // Checks, at compile time, what search relies on, and defines the built-in places.
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 #include "built_directory.hpp"
@@ -11,8 +12,8 @@ namespace {
 
 using built::kLines;
 
-// Every line folds whole, place and all: none is settled as in no place, so none
-// is left out of its own search.
+// Every line has a place after its " - ", which folds whole: none is settled as
+// in no place, so none is left out of its own search.
 constexpr bool folds_whole(std::string_view line) {
   const FoldedText folded(built::place_of(line));
   return !folded.settled() && folded.text().size() >= kMinSearchLength;
@@ -20,10 +21,11 @@ constexpr bool folds_whole(std::string_view line) {
 static_assert(std::all_of(kLines.begin(), kLines.end(), folds_whole));
 
 static_assert(built::kLineCount <= kMaxSearchResults);
+static_assert(built::kFoldedPlaces.bytes.size() <= UINT16_MAX, "places outgrow their starts");
 static_assert(built::kPlaceCount <= built::kLineCount);
 
 }  // namespace
 
-constinit const Places kPlaces{built::kPlaceTable};
+constinit const Places kPlaces = built::kBuiltPlaces;
 
 }  // namespace orvalen

@@ -3,8 +3,10 @@
 // compile time; nothing is allocated.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -73,12 +75,6 @@ class FoldedText {
   bool in_no_place_ = false;
 };
 
-// A line of the directory, and its place (the text after its first " - ") folded.
-struct Place {
-  std::string_view line;
-  std::string_view folded_place;
-};
-
 // What a search found: lines of the directory, exact as stored, in directory order.
 class SearchResults {
  public:
@@ -98,13 +94,22 @@ class SearchResults {
   std::size_t size_ = 0;
 };
 
-// Every distinct line of the directory with its folded place, in directory order:
-// lines that are equal once folded stand once, as the first of them.
-class Places {
+// The places of the directory's distinct lines (the text after each line's first
+// " - "), folded, in directory order; lines that are equal once folded stand
+// once, as the first of them. The folded places stand back to back in one text,
+// each ended by a line feed, which no folded text holds, so that one scan of it
+// finds every place that holds a text, and no match runs from one place into the
+// next.
+class PlaceIndex {
  public:
-  constexpr explicit Places(std::span<const Place> places) : places_(places) {}
+  // Place i is folded_places[starts[i]] up to its line feed, before starts[i + 1].
+  constexpr PlaceIndex(std::string_view folded_places, std::span<const std::uint16_t> starts)
+      : folded_places_(folded_places), starts_(starts) {}
 
-  [[nodiscard]] constexpr std::span<const Place> all() const { return places_; }
+  [[nodiscard]] constexpr std::size_t size() const { return starts_.size() - 1; }
+  [[nodiscard]] constexpr std::string_view folded_place(std::size_t i) const {
+    return folded_places_.substr(starts_[i], starts_[i + 1] - starts_[i] - 1U);
+  }
 
   // Calls visit with the position of each place that holds the folded text, in order.
   template <typename Visit>
@@ -113,22 +118,40 @@ class Places {
     if (text.settled() || wanted.size() < kMinSearchLength) {
       return;
     }
-    for (std::size_t i = 0; i < places_.size(); ++i) {
-      if (places_[i].folded_place.find(wanted) != std::string_view::npos) {
-        visit(i);
-      }
+    for (std::size_t at = folded_places_.find(wanted); at != std::string_view::npos;) {
+      // The place that holds this match, then on from the next place.
+      const auto next = static_cast<std::size_t>(
+          std::upper_bound(starts_.begin(), starts_.end(), at) - starts_.begin());
+      visit(next - 1);
+      at = next == starts_.size() ? std::string_view::npos
+                                  : folded_places_.find(wanted, starts_[next]);
     }
   }
+
+ private:
+  std::string_view folded_places_;
+  std::span<const std::uint16_t> starts_;
+};
+
+// The index and each place's line, exact as stored.
+class Places {
+ public:
+  constexpr Places(PlaceIndex index, std::span<const std::string_view> lines)
+      : index_(index), lines_(lines) {}
+
+  [[nodiscard]] constexpr const PlaceIndex& index() const { return index_; }
+  [[nodiscard]] constexpr std::span<const std::string_view> lines() const { return lines_; }
 
   // The lines whose place, folded, holds the text, folded.
   [[nodiscard]] constexpr SearchResults search(std::string_view text) const {
     SearchResults results;
-    for_each_match(FoldedText(text), [&](std::size_t i) { results.add(places_[i].line); });
+    index_.for_each_match(FoldedText(text), [&](std::size_t i) { results.add(lines_[i]); });
     return results;
   }
 
  private:
-  std::span<const Place> places_;
+  PlaceIndex index_;
+  std::span<const std::string_view> lines_;
 };
 
 // The built-in directory's places.

@@ -10,9 +10,11 @@
 
 #include "answer.hpp"
 #include "built_directory.hpp"
+#include "built_places.hpp"
 #include "command_line.hpp"
 #include "directory.hpp"
 #include "query.hpp"
+#include "search.hpp"
 
 // The caller gives this: the next units of the text, up to capacity of them, copied
 // to units; 0 once the text is over.
@@ -80,6 +82,65 @@ consteval std::array<Key, built::kEntryCount> lay_out_keys() {
 
 constexpr std::array<Key, built::kEntryCount> kKeys = lay_out_keys();
 
+// Where each place's line stands in the answers, which hold every line already:
+// its entry's answer, and how far into it; the line ends at its CR.
+struct PlaceLine {
+  std::uint16_t entry;
+  std::uint16_t offset;
+};
+
+consteval std::array<PlaceLine, built::kPlaceCount> place_lines_in_answers() {
+  std::array<PlaceLine, built::kPlaceCount> places{};
+  std::size_t place = 0;
+  std::size_t line = 0;
+  for (std::size_t entry = 0; entry < built::kEntryCount; ++entry) {
+    std::size_t offset = kTitleLine.size() + 2 * kLineEnd.size();
+    for (const std::string_view text : built::kEntries[entry].lines) {
+      if (built::kFirstOfTheirFold[line++]) {
+        places[place++] = {static_cast<std::uint16_t>(entry), static_cast<std::uint16_t>(offset)};
+      }
+      offset += text.size() + kLineEnd.size();
+    }
+  }
+  return places;
+}
+
+constexpr std::array<PlaceLine, built::kPlaceCount> kPlaceLinesInAnswers = place_lines_in_answers();
+
+std::string_view place_line(std::size_t position) {
+  const PlaceLine& line = kPlaceLinesInAnswers[position];
+  std::string_view rest = answer_at(line.entry);
+  rest.remove_prefix(line.offset);
+  return {rest.data(), rest.find('\r')};
+}
+
+// The places folded when the first search needs them, from the lines that the
+// answers hold, by the library's own fold: the module carries no second copy of
+// the places, only room for them.
+std::array<char, built::kFoldedPlaces.bytes.size()> folded_bytes{};
+std::array<std::uint16_t, built::kPlaceCount + 1> folded_starts{};
+bool places_folded = false;
+
+PlaceIndex place_index() {
+  if (!places_folded) {
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < built::kPlaceCount; ++i) {
+      folded_starts[i] = static_cast<std::uint16_t>(end);
+      const FoldedText place(built::place_of(place_line(i)));
+      for (const char c : place.text()) {
+        folded_bytes[end++] = c;
+      }
+      folded_bytes[end++] = '\n';
+    }
+    folded_starts[built::kPlaceCount] = static_cast<std::uint16_t>(end);
+    places_folded = true;
+  }
+  return {std::string_view(folded_bytes.data(), folded_bytes.size()), folded_starts};
+}
+
+// The positions of the places that the last search found, in order.
+std::array<std::uint16_t, kMaxSearchResults> found_places{};
+
 }  // namespace
 }  // namespace orvalen
 
@@ -127,4 +188,42 @@ extern "C" __attribute__((export_name("key_data"))) const char* orvalen_key_data
 extern "C" __attribute__((export_name("key_size"))) std::uint32_t orvalen_key_size(
     std::uint32_t position) {
   return position < orvalen::kKeys.size() ? orvalen::kKeys[position].size : 0;
+}
+
+// Find by place: how many places hold the caller's text of length units (the
+// first given of which it wrote to text_chunk()), once folded; their positions
+// are then at found_places(), in directory order.
+extern "C" __attribute__((export_name("search"))) std::uint32_t orvalen_search(
+    std::uint32_t length, std::uint32_t given) {
+  using namespace orvalen;  // NOLINT(google-build-using-namespace)
+  FoldedText text;
+  CallerText units(length, given);
+  std::array<char, kMaxUtf8Bytes> bytes{};
+  for (std::uint32_t i = 0; i < length && !text.settled(); ++i) {
+    const std::size_t size = utf8_of(units.next(), bytes);
+    for (std::size_t b = 0; b < size; ++b) {
+      text.push(bytes[b]);
+    }
+  }
+  std::uint32_t count = 0;
+  place_index().for_each_match(text, [&](std::size_t position) {
+    found_places[count++] = static_cast<std::uint16_t>(position);
+  });
+  return count;
+}
+extern "C" __attribute__((export_name("found_places"))) const std::uint16_t*
+orvalen_found_places() {
+  return orvalen::found_places.data();
+}
+
+// A place's line, by its position; nothing past the places.
+extern "C" __attribute__((export_name("place_line_data"))) const char* orvalen_place_line_data(
+    std::uint32_t position) {
+  return position < orvalen::built::kPlaceCount ? orvalen::place_line(position).data() : nullptr;
+}
+extern "C" __attribute__((export_name("place_line_size"))) std::uint32_t orvalen_place_line_size(
+    std::uint32_t position) {
+  return position < orvalen::built::kPlaceCount
+             ? static_cast<std::uint32_t>(orvalen::place_line(position).size())
+             : 0;
 }

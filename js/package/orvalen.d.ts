@@ -20,3 +20,13 @@ export function lookup(code: string): readonly string[] | null;
 
 /** Every entry of the directory, in its order: for listing and completion. */
 export function entries(): readonly Entry[];
+
+/**
+ * Find by place: the lines whose place (the text after " - ") holds the text,
+ * both folded (ASCII white space trimmed and each inner run made one blank, A to
+ * Z made small letters), exact as stored, in directory order, each line once. A
+ * text shorter than two characters once folded finds nothing.
+ * @example search("boston") // ["508 - Eastern Massachusetts (Excluding Boston)", "617 - ..."]
+ * @throws {TypeError} where text is not a string.
+ */
+export function search(text: string): readonly string[];

@@ -61,17 +61,21 @@ function describe(value) {
   return `the ${typeof value} ${String(value)}`;
 }
 
+// Hands the text to one of the module's calls that read it: find or search.
+function ask(call, given) {
+  text = given;
+  textAt = 0;
+  const result = call(given.length, writeUnits(chunkStart, Math.min(chunkSize, given.length)));
+  text = "";
+  return result;
+}
+
 // The position of the entry that orvalen <code> answers with, or entryCount.
 function find(code) {
   if (typeof code !== "string") {
     throw new TypeError(`orvalen: a code is a string, not ${describe(code)}`);
   }
-  const found = ready();
-  text = code;
-  textAt = 0;
-  const position = found.find(code.length, writeUnits(chunkStart, Math.min(chunkSize, code.length)));
-  text = "";
-  return position;
+  return ask(ready().find, code);
 }
 
 // Each answer and entry is read from the module once, then kept.
@@ -120,4 +124,28 @@ function entries() {
     allEntries = Object.freeze(entryList.slice());
   }
   return allEntries;
+}
+
+// Each place's line, read from the module the first time a search finds it.
+const placeLines = [];
+let foundAt = -1;
+
+/** The lines whose place holds the text, both folded (white space trimmed and
+ * each inner run made one blank, A to Z made small), in directory order, each
+ * once; a text shorter than two characters once folded finds nothing. */
+function search(place) {
+  if (typeof place !== "string") {
+    throw new TypeError(`orvalen: a place to search for is a string, not ${describe(place)}`);
+  }
+  const module = ready();
+  const count = ask(module.search, place);
+  if (foundAt < 0) foundAt = module.found_places() >> 1;
+  const lines = new Array(count);
+  for (let i = 0; i < count; ++i) {
+    const position = memoryUnits[foundAt + i];
+    lines[i] =
+      placeLines[position] ??
+      (placeLines[position] = bytesAt(module.place_line_data(position), module.place_line_size(position)));
+  }
+  return lines;
 }

@@ -26,11 +26,12 @@ test("import and require both work, with nothing to configure", () => {
 });
 
 test("the declarations type a consumer of each kind, and catch a wrong one", () => {
-  const consumer = `import { answer, lookup, entries, type Entry } from "orvalen";
+  const consumer = `import { answer, lookup, entries, search, type Entry } from "orvalen";
 const lines: readonly string[] | null = lookup("ny");
+const places: readonly string[] = search("boston");
 const text: string = answer("212");
 const first: Entry | undefined = entries()[0];
-console.log(lines?.length, text.length, first?.key);
+console.log(lines?.length, places.length, text.length, first?.key);
 `;
   writeFileSync(join(project, "consumer.mts"), consumer);
   writeFileSync(join(project, "consumer.cts"), consumer);

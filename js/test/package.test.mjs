@@ -1,18 +1,19 @@
 // The package's API, from the folder that npm packs: every key against the golden
-// listing, the command's rules for forming the query, and what is not a string.
+// listing, the command's rules for forming the query, find by place against the
+// case table that the C++ library is tested against, and what is not a string.
 import assert from "node:assert/strict";
 import { createRequire } from "node:module";
 import { join } from "node:path";
 import { test } from "node:test";
 import { pathToFileURL } from "node:url";
-import { answerOf, goldenEntries, invalid } from "./golden.mjs";
+import { answerOf, goldenEntries, invalid, searchCases } from "./golden.mjs";
 
 const folder = process.env.ORVALEN_PACKAGE_DIR;
 const esm = await import(pathToFileURL(join(folder, "orvalen.mjs")));
 const cjs = createRequire(import.meta.url)(join(folder, "orvalen.cjs"));
 
 for (const [kind, orvalen] of [["import", esm], ["require", cjs]]) {
-  const { answer, lookup, entries } = orvalen;
+  const { answer, lookup, entries, search } = orvalen;
 
   test(`${kind}: every key answers with its entry, in either case`, () => {
     const golden = goldenEntries();
@@ -55,11 +56,29 @@ for (const [kind, orvalen] of [["import", esm], ["require", cjs]]) {
       [212n, /the bigint 212/], [Symbol("212"), /the symbol Symbol\(212\)/],
     ];
     for (const [value, named] of given) {
-      for (const call of [answer, lookup]) {
+      for (const call of [answer, lookup, search]) {
         assert.throws(() => call(value), (error) => error instanceof TypeError && named.test(error.message));
       }
     }
     assert.throws(() => lookup(), TypeError);
+  });
+
+  test(`${kind}: search finds every case of the table`, () => {
+    const cases = searchCases();
+    assert.ok(cases.length >= 20);
+    for (const { text, lines } of cases) {
+      assert.deepEqual(search(text), lines, JSON.stringify(text));
+    }
+  });
+
+  // The text crosses to the module a chunk at a time: every length around the
+  // chunks' edges, and a million blanks, are read through.
+  test(`${kind}: search reads text of any length`, () => {
+    for (let n = 0; n <= 200; ++n) {
+      assert.equal(search(" ".repeat(n) + "monaco" + "\t".repeat(n)).length, 1, `${n} blanks`);
+    }
+    assert.equal(search("new" + " ".repeat(1_000_000) + "york").length, 9);
+    assert.deepEqual(search("e".repeat(1_000_000)), []);
   });
 
   test(`${kind}: what it returns cannot be changed`, () => {

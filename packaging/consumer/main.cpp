@@ -1,4 +1,5 @@
-// Looks each argument up in orvalen's directory and prints its lines, one per line.
+// Looks each argument up in orvalen's directory and prints its lines, one per line;
+// an argument that is no code is searched for as a place.
 #include <iostream>
 #include <orvalen/orvalen.hpp>
 #include <string_view>
@@ -8,6 +9,9 @@ int main(int argc, char** argv) {
     const orvalen::DirectoryEntry* entry = orvalen::lookup(argv[i]);
     if (entry == nullptr) {
       std::cout << argv[i] << ": no such code\n";
+      for (const std::string_view line : orvalen::search(argv[i])) {
+        std::cout << "  " << line << '\n';
+      }
       continue;
     }
     for (const std::string_view line : entry->lines) {
