@@ -1,5 +1,6 @@
 // Writes the fuzzers' seed corpus into a folder: every key of the directory, its
-// lower-case form, and the edge cases of forming the query.
+// lower-case form, the edge cases of forming the query, and for find by place each
+// three-digit code's first place.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -48,6 +49,10 @@ int main(int argc, char** argv) {
     ok = ok && write_seed(folder, entry.key);
     if (lower_case(entry.key) != entry.key) {
       ok = ok && write_seed(folder, lower_case(entry.key));
+    }
+    if (entry.key.size() == 3 && entry.key[0] >= '2' && entry.key[0] <= '9') {
+      const std::string_view line = entry.lines.front();
+      ok = ok && write_seed(folder, lower_case(line.substr(line.find(" - ") + 3)));
     }
   }
   using namespace std::string_view_literals;
