@@ -2,13 +2,28 @@
 // the answer leaves through WriteFile on the standard output handle.
 #pragma once
 
+#include <windows.h>
+
+#include <string_view>
+
 #include "edge.hpp"
 
 namespace orvalen {
 
-// Looks up the command tail of this process's command line and writes the answer.
-// Returns the exit status: kExitWriteError, after a one-line report on standard
-// error, when the answer could not be written whole.
+// Where the answer and a report go: WriteFile itself and the standard handles, or
+// what a test puts in their place.
+struct WindowsOutput {
+  HANDLE out;
+  HANDLE err;
+  BOOL(WINAPI* write_file)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED);
+};
+
+// Looks up the command tail of this command line and writes the answer. Returns
+// the exit status: kExitWriteError, after a one-line report on output.err, when the
+// answer could not be written whole.
+int run_windows(std::wstring_view line, const WindowsOutput& output);
+
+// The same for this process's own command line and standard handles.
 int run_windows();
 
 }  // namespace orvalen

@@ -160,6 +160,9 @@ constexpr std::array kQueries = std::to_array<QueryCase>({
     {u"orvalen\t212", "212"},
     {u"orvalen \"\t212\"", "\t212"},
     {u"orvalen 212\rX", "212"},
+    {u"orvalen 212\n", "212\n"},  // a line feed stays in its argument
+    {u" 212", "212"},             // an empty program name
+    {u"\t212", "212"},
     {u"orvalen 212 X", "212 "},
     {u"orvalen 2125", "2125"},  // a fourth character is read: 2125 is no key
     {u"orvalen", ""},

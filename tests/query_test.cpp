@@ -29,11 +29,13 @@ TEST(FormQuery, FromOneText) {
       {"Ny", "NY"},
       {"nY", "NY"},
       {"ca", "CA"},
-      {"212 ", "212 "},                  // a trailing blank stays
-      {"2 12", "2 12"},                  // so does an inner one
-      {"\t212", "\t212"},                // only blanks are skipped
-      {"212\rX", "212"},                 // a carriage return ends the query
-      {"212\0X"s, "212"},                // so does NUL
+      {"212 ", "212 "},    // a trailing blank stays
+      {"2 12", "2 12"},    // so does an inner one
+      {"\t212", "\t212"},  // only blanks are skipped
+      {"212\rX", "212"},   // a carriage return ends the query
+      {"212\0X"s, "212"},  // so does NUL
+      {"212\n", "212\n"},  // a line feed is an ordinary character
+      {"ny\n", "NY\n"},
       {"  \r212", ""},                   // even before anything is taken
       {"`az{", "`AZ{"},                  // only a to z change: '`' and '{' border them
       {"@AZ[", "@AZ["},                  // capitals and their neighbours stay

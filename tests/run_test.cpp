@@ -41,6 +41,8 @@ TEST(Run, WritesTheExactAnswer) {
       {{"212"}, k212},
       {{"   212"}, k212},
       {{"212\rX"}, k212},
+      {{"212\n"}, kInvalid},  // only CR and NUL end the code; a line feed is part of it
+      {{"ny\n"}, kInvalid},
       {{"", "212"}, k212},
       {{std::string(5000, ' ') + "212"}, k212},
       {{"212 "}, kInvalid},

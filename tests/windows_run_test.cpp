@@ -12,6 +12,7 @@
 #include "answer.hpp"
 #include "child_process.hpp"
 #include "directory.hpp"
+#include "windows_edge.hpp"
 
 namespace orvalen {
 namespace {
@@ -45,6 +46,9 @@ TEST(WindowsRun, FormsTheQueryFromTheJoinedArguments) {
       {L"orvalen 2  12", kInvalid},
       {L"orvalen \"2 12\"", kInvalid},
       {L"orvalen 212\rX", k212},
+      {L"orvalen 212\n", kInvalid},  // only blanks and tabs part arguments
+      {L" 212", k212},               // an empty program name, as CreateProcess allows
+      {L"\t212", k212},
       {L"orvalen \\\"212\"", kInvalid},  // an escaped quote is part of the code
       {quoted_name + L"212", k212},      // the closing quote ends the name
       {quoted_name + L" ny", std::string(answer_to("NY"))},
@@ -165,6 +169,88 @@ TEST(WindowsRun, WriteFailuresAreReported) {
   EXPECT_TRUE(gone.err == write_error(ERROR_NO_DATA) || gone.err == write_error(ERROR_BROKEN_PIPE))
       << gone.err;
   EXPECT_EQ(gone.exit_status, 1);
+}
+
+// In process: run_windows with a stand-in for WriteFile that plays a script, for
+// what no real handle does on demand. Each step is how many bytes a call to the
+// output handle takes, or a failure with this error; past the script every call
+// fails, so that a loop ends.
+struct WriteFileStep {
+  DWORD taken;
+  DWORD error = 0;
+};
+
+HANDLE const kOut = reinterpret_cast<HANDLE>(0x100);  // NOLINT(performance-no-int-to-ptr)
+HANDLE const kErr = reinterpret_cast<HANDLE>(0x200);  // NOLINT(performance-no-int-to-ptr)
+std::vector<WriteFileStep> script;
+std::size_t out_calls = 0;
+std::string out_bytes;
+std::string err_bytes;
+
+BOOL WINAPI scripted_write_file(HANDLE handle, LPCVOID bytes, DWORD size, LPDWORD written,
+                                LPOVERLAPPED /*overlapped*/) {
+  const std::string_view given(static_cast<const char*>(bytes), size);
+  if (handle == kErr) {
+    err_bytes.append(given);
+    *written = size;
+    return TRUE;
+  }
+  if (handle != kOut || out_calls == script.size()) {
+    ++out_calls;
+    SetLastError(ERROR_INVALID_FUNCTION);
+    return FALSE;
+  }
+  const WriteFileStep step = script[out_calls++];
+  if (step.error != 0) {
+    SetLastError(step.error);
+    return FALSE;
+  }
+  out_bytes.append(given.substr(0, step.taken));
+  *written = step.taken;
+  return TRUE;
+}
+
+struct ScriptedOutcome {
+  int status;
+  std::string out;
+  std::string err;
+  std::size_t calls;
+};
+
+ScriptedOutcome run_scripted(std::vector<WriteFileStep> steps) {
+  script = std::move(steps);
+  out_calls = 0;
+  out_bytes.clear();
+  err_bytes.clear();
+  const int status =
+      run_windows(L"orvalen 212", {.out = kOut, .err = kErr, .write_file = scripted_write_file});
+  return {status, out_bytes, err_bytes, out_calls};
+}
+
+TEST(WindowsWrite, AWriteThatTakesNothingIsAWriteFault) {
+  const ScriptedOutcome nothing = run_scripted({{0}});
+  EXPECT_EQ(nothing.status, 1);
+  EXPECT_EQ(nothing.err, write_error(ERROR_WRITE_FAULT));
+  EXPECT_EQ(nothing.calls, 1U);
+
+  const ScriptedOutcome after_a_part = run_scripted({{4}, {0}});
+  EXPECT_EQ(after_a_part.status, 1);
+  EXPECT_EQ(after_a_part.out, k212.substr(0, 4));
+  EXPECT_EQ(after_a_part.err, write_error(ERROR_WRITE_FAULT));
+  EXPECT_EQ(after_a_part.calls, 2U);
+}
+
+TEST(WindowsWrite, APartlyTakenWriteGoesOnFromTheFirstByteNotTaken) {
+  const auto rest = static_cast<DWORD>(k212.size() - 4);
+  const ScriptedOutcome parts = run_scripted({{1}, {3}, {rest}});
+  EXPECT_EQ(parts.status, 0);
+  EXPECT_EQ(parts.out, k212);
+  EXPECT_EQ(parts.err, "");
+
+  const ScriptedOutcome failed = run_scripted({{9}, {0, ERROR_DISK_FULL}});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.out, k212.substr(0, 9));
+  EXPECT_EQ(failed.err, write_error(ERROR_DISK_FULL));
 }
 
 }  // namespace
