@@ -44,20 +44,30 @@ for (const [kind, orvalen] of [["import", esm], ["require", cjs]]) {
     }
   });
 
+  // The text crosses to the module a chunk at a time: every length around the
+  // chunks' edges, and a million blanks, are read through.
   test(`${kind}: a long run of blanks before the code is read through`, () => {
-    assert.deepEqual(lookup(" ".repeat(1_000_000) + "ca"), lookup("CA"));
+    const ca = lookup("CA");
+    for (let n = 0; n <= 200; ++n) {
+      assert.equal(lookup(" ".repeat(n) + "ca"), ca, `${n} blanks`);
+      assert.equal(answer(" ".repeat(n) + "ca"), answer("CA"), `${n} blanks`);
+    }
+    assert.deepEqual(lookup(" ".repeat(1_000_000) + "ca"), ca);
     assert.equal(lookup(" ".repeat(1_000_000) + "ca ") , null);
   });
 
   test(`${kind}: anything but a primitive string is a TypeError that names it`, () => {
     const given = [
-      [212, /the number 212/], [null, /null/], [undefined, /undefined/], [{}, /an object/],
-      [["212"], /an array/], [new String("212"), /a String object/], [true, /the boolean true/],
-      [212n, /the bigint 212/], [Symbol("212"), /the symbol Symbol\(212\)/],
+      [212, "the number 212"], [null, "null"], [undefined, "undefined"], [{}, "an object"],
+      [["212"], "an array"], [new String("212"), "a String object"], [true, "the boolean true"],
+      [212n, "the bigint 212"], [Symbol("212"), "the symbol Symbol(212)"],
+      [function secret() { return "source text"; }, "a function"],
     ];
     for (const [value, named] of given) {
       for (const call of [answer, lookup, search]) {
-        assert.throws(() => call(value), (error) => error instanceof TypeError && named.test(error.message));
+        assert.throws(() => call(value),
+          (error) => error instanceof TypeError && error.message.endsWith(`is a string, not ${named}`),
+          `${call.name}(${named})`);
       }
     }
     assert.throws(() => lookup(), TypeError);
@@ -83,6 +93,7 @@ for (const [kind, orvalen] of [["import", esm], ["require", cjs]]) {
 
   test(`${kind}: what it returns cannot be changed`, () => {
     assert.ok(Object.isFrozen(lookup("ny")) && Object.isFrozen(entries()) && Object.isFrozen(entries()[0]));
+    assert.equal(entries(), entries());
     assert.equal(lookup("ny"), lookup("NY"));
   });
 }
