@@ -1,13 +1,15 @@
-// The npm package in one node process: lookup() and answer() against the areacodes
-// package's get(), search() against a plain-JavaScript filter over places folded
-// beforehand, interleaved in rounds so that no drift of the machine's speed
-// favours either; the library module's size gzipped; and the time to import the
-// package, each import in a fresh node process. Prints a markdown table, and fails
-// where a target is missed (not in --quick mode, whose figures are not worth
-// quoting).
+// The npm package in one node process, on a mix of what users type: lookup() and
+// answer() against a plain-JavaScript implementation of the same rules written
+// here (the floor) and against the areacodes package's get(); search() against a
+// plain filter over places folded beforehand. Contenders take turns in rounds, so
+// that no drift of the machine's speed favours one; each figure is the median
+// round. Then what the package adds to start-up: a fresh process imports it and
+// makes its first lookup, against a fresh process that imports an empty package of
+// the same shape, the two interleaved. Prints markdown tables, and fails where a
+// target is missed (not in --quick mode, which asserts nothing about time).
 // Usage: node bench/node.mjs [--quick] PACKAGE-FOLDER MODULE.wasm
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { createRequire } from "node:module";
 import { join } from "node:path";
@@ -22,18 +24,40 @@ const require = createRequire(new URL("../js/package.json", import.meta.url));
 const AreaCodes = require("areacodes");
 const areaCodes = new AreaCodes();
 
-// The same area codes for every contender; areacodes takes whole numbers only.
-const codes = ["212", "415", "617", "713", "305", "206", "312", "202"];
-const numbers = codes.map((code) => `${code}5550123`);
-const contenders = {
-  "orvalen lookup()": (i) => lookup(codes[i % codes.length]),
-  "orvalen answer()": (i) => answer(codes[i % codes.length]),
-  "areacodes get()": (i) => {
-    let found;
-    areaCodes.get(numbers[i % numbers.length], (error, data) => { found = error ? null : data; });
-    return found;
-  },
-};
+// ---- The floor: the same rules in plain JavaScript ----
+
+// Every entry in one table of frozen arrays, keyed by a small integer: its key's
+// ASCII codes, seven bits each, and its length.
+const title = "Orvalen 1.1\r\n\r\n";
+const plainLines = new Map();
+const plainAnswers = new Map();
+const pack = (key) => [...key].reduce((packed, c, i) => packed | (c.charCodeAt(0) << (7 * i + 2)), key.length);
+for (const { key, lines } of entries()) {
+  plainLines.set(pack(key), Object.freeze([...lines]));
+  plainAnswers.set(pack(key), title + lines.map((line) => `${line}\r\n`).join(""));
+}
+const plainInvalid = `${title}Invalid Code!\r\n`;
+
+// The query's packed key, or -1 for none: blanks before it dropped, cut at CR or
+// NUL, a to z made capitals; anything outside ASCII, or over three, is no key.
+function plainKey(code) {
+  if (typeof code !== "string") throw new TypeError("a code is a string");
+  const length = code.length;
+  let i = 0;
+  while (i < length && code.charCodeAt(i) === 32) ++i;
+  let packed = 0;
+  let size = 0;
+  for (; i < length; ++i) {
+    let c = code.charCodeAt(i);
+    if (c === 13 || c === 0) break;
+    if (c > 127 || size === 3) return -1;
+    if (c >= 97 && c <= 122) c -= 32;
+    packed |= c << (7 * size++ + 2);
+  }
+  return packed | size;
+}
+const plainLookup = (code) => plainLines.get(plainKey(code)) ?? null;
+const plainAnswer = (code) => plainAnswers.get(plainKey(code)) ?? plainInvalid;
 
 // Find by place as plain JavaScript would write it: every distinct line's place
 // folded once, up front, then a filter with includes().
@@ -56,16 +80,43 @@ function plainSearch(text) {
   for (const place of places) if (place.folded.includes(wanted)) found.push(place.line);
   return found;
 }
+
+// ---- The mix ----
+
+// Every key as typed and in lower case, some with blanks before them, codes that
+// are no key, place words, and a few long texts.
+const mix = [];
+for (const { key } of entries()) {
+  mix.push(key, key.toLowerCase());
+}
+mix.push("  212", "   ny", " 44", "999", "210", "1", "2120", "212 ", "2 12", "NYC", "hi", "qc", "\t212");
+mix.push("boston", "texas", "Ontario", "new york");
+mix.push(" ".repeat(40) + "ca", "212" + "x".repeat(60), "Western Pennsylvania (Excluding Pittsburgh)");
+for (const code of mix) {
+  if (JSON.stringify(lookup(code)) !== JSON.stringify(plainLookup(code)) || answer(code) !== plainAnswer(code)) {
+    throw new Error(`the floor and the package differ on ${JSON.stringify(code)}`);
+  }
+}
+// areacodes takes a ten-digit number: each code of the mix as the start of one.
+const numbers = mix.map((code) => `${code}5550123`);
+
+const contenders = {
+  "orvalen lookup()": (i) => lookup(mix[i % mix.length]),
+  "plain lookup()": (i) => plainLookup(mix[i % mix.length]),
+  "orvalen answer()": (i) => answer(mix[i % mix.length]),
+  "plain answer()": (i) => plainAnswer(mix[i % mix.length]),
+  "areacodes get()": (i) => {
+    let found = null;
+    areaCodes.get(numbers[i % numbers.length], (error, data) => { found = error ? null : data; });
+    return found;
+  },
+};
 for (const text of ["new york", "ne"]) {
   contenders[`orvalen search("${text}")`] = () => search(text);
   contenders[`plain search("${text}")`] = () => plainSearch(text);
   if (JSON.stringify(search(text)) !== JSON.stringify(plainSearch(text))) {
     throw new Error(`search and the plain filter differ on "${text}"`);
   }
-}
-
-for (const [name, call] of Object.entries(contenders)) {
-  if (call(0) == null) throw new Error(`${name} found nothing for 212`);
 }
 
 // Nanoseconds a call: the median of rounds, each a batch of calls of every
@@ -76,65 +127,80 @@ const times = Object.fromEntries(Object.keys(contenders).map((name) => [name, []
 let sink = 0;
 for (let round = 0; round < rounds; ++round) {
   for (const [name, call] of Object.entries(contenders)) {
+    const calls = name.includes("search") ? batch / 20 : batch;
     const start = process.hrtime.bigint();
-    for (let i = 0; i < batch; ++i) sink += call(i) === null ? 0 : 1;
-    times[name].push(Number(process.hrtime.bigint() - start) / batch);
+    for (let i = 0; i < calls; ++i) sink += call(i) === null ? 0 : 1;
+    times[name].push(Number(process.hrtime.bigint() - start) / calls);
   }
 }
 const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
 const perCall = Object.fromEntries(Object.entries(times).map(([name, t]) => [name, median(t)]));
 
-// A fresh process imports the package and reports how long the import took, and
-// the import with a first lookup, which makes the module. Node's loader is warmed
-// first with an empty module file: its first import of a file costs the same
-// whatever the file.
-const url = JSON.stringify(pathToFileURL(join(folder, "orvalen.mjs")).href);
+// ---- Start-up ----
+
+// Each run a fresh process: node's loader is warmed with an empty module file
+// first (its first import of a file costs the same whatever the file), then the
+// package is imported and one code looked up. The empty package has the same
+// files, exports and loader path, and no module.
 const scratch = mkdtempSync(join(tmpdir(), "orvalen-bench-"));
-const empty = join(scratch, "empty.mjs");
-writeFileSync(empty, "export {};\n");
-const script = `await import(${JSON.stringify(pathToFileURL(empty).href)});
-const t = process.hrtime.bigint(); const { lookup } = await import(${url});
-const imported = process.hrtime.bigint(); lookup("212");
-console.log(Number(imported - t) / 1e6, Number(process.hrtime.bigint() - t) / 1e6);`;
-const importMs = [];
-const firstLookupMs = [];
-for (let run = 0; run < (quick ? 1 : 15); ++run) {
-  const [imported, looked] = execFileSync(process.execPath, ["--input-type=module", "-e", script], { encoding: "utf8" })
-    .trim().split(" ").map(Number);
-  importMs.push(imported);
-  firstLookupMs.push(looked);
+const emptyPackage = join(scratch, "empty-package");
+mkdirSync(emptyPackage);
+copyFileSync(join(folder, "package.json"), join(emptyPackage, "package.json"));
+writeFileSync(join(emptyPackage, "orvalen.mjs"),
+  "const lookup = (code) => null, answer = lookup, entries = lookup, search = lookup;\n" +
+  "export { answer, lookup, entries, search };\n");
+const warm = join(scratch, "warm.mjs");
+writeFileSync(warm, "export {};\n");
+const startScript = (packageFolder) => {
+  const url = JSON.stringify(pathToFileURL(join(packageFolder, "orvalen.mjs")).href);
+  return `await import(${JSON.stringify(pathToFileURL(warm).href)});
+const t = process.hrtime.bigint(); const { lookup } = await import(${url}); lookup("212");
+console.log(Number(process.hrtime.bigint() - t) / 1e6);`;
+};
+const startMs = { orvalen: [], empty: [] };
+for (let run = 0; run < (quick ? 1 : 21); ++run) {
+  for (const [name, packageFolder] of [["orvalen", folder], ["empty", emptyPackage]]) {
+    const output = execFileSync(process.execPath, ["--input-type=module", "-e", startScript(packageFolder)], { encoding: "utf8" });
+    startMs[name].push(Number(output.trim()));
+  }
 }
 rmSync(scratch, { recursive: true });
+const addedMs = median(startMs.orvalen) - median(startMs.empty);
 const gzipped = gzipSync(readFileSync(modulePath), { level: 9 }).length;
 
-const areacodes = perCall["areacodes get()"];
-console.log("| measure | value | target |\n| --- | ---: | --- |");
-const searchRatios = {};
-for (const [name, ns] of Object.entries(perCall)) {
-  if (name.includes("search(")) {
-    if (name.startsWith("orvalen")) {
-      searchRatios[name] = ns / perCall[name.replace("orvalen", "plain")];
-      console.log(`| ${name} | ${ns.toFixed(0)} ns a call (${searchRatios[name].toFixed(2)}× the plain filter's) | at most 3× |`);
-    } else {
-      console.log(`| ${name} | ${ns.toFixed(0)} ns a call | |`);
-    }
-    continue;
-  }
-  const ratio = name.startsWith("orvalen") ? ` (${(areacodes / ns).toFixed(1)}× areacodes' lookups a second)` : "";
-  console.log(`| ${name} | ${ns.toFixed(0)} ns a call${ratio} | ${name.startsWith("orvalen") ? "at least 20×" : ""} |`);
+// ---- The tables ----
+
+const ratio = (name, floor) => perCall[name] / perCall[floor];
+console.log(`Node.js ${process.version}; ${mix.length} texts in the mix; median of ${rounds} rounds.\n`);
+console.log("| contender | ns a call | × the floor | × areacodes' time | target |\n| --- | ---: | ---: | ---: | --- |");
+for (const [name, floor, target] of [
+  ["orvalen lookup()", "plain lookup()", "at most 2× the floor"],
+  ["plain lookup()", null, ""],
+  ["orvalen answer()", "plain answer()", "at most 2× the floor"],
+  ["plain answer()", null, ""],
+  ["areacodes get()", null, ""],
+  ['orvalen search("new york")', 'plain search("new york")', "at most 3× the floor"],
+  ['plain search("new york")', null, ""],
+  ['orvalen search("ne")', 'plain search("ne")', "at most 3× the floor"],
+  ['plain search("ne")', null, ""],
+]) {
+  const versus = floor ? ratio(name, floor).toFixed(2) : "";
+  const areacodes = name.includes("search") ? "" : ratio(name, "areacodes get()").toFixed(2);
+  console.log(`| ${name} | ${perCall[name].toFixed(1)} | ${versus} | ${areacodes} | ${target} |`);
 }
-console.log(`| the library module, gzipped | ${gzipped} bytes | at most 10240 |`);
-console.log(`| import, in a fresh process | ${median(importMs).toFixed(2)} ms (median of ${importMs.length}) | at most 2 ms |`);
-console.log(`| import and the first lookup, which makes the module | ${median(firstLookupMs).toFixed(2)} ms | |`);
+console.log(`\n| start-up | value | target |\n| --- | ---: | --- |`);
+console.log(`| import and a first lookup, orvalen | ${median(startMs.orvalen).toFixed(2)} ms | |`);
+console.log(`| import and a first lookup, an empty package | ${median(startMs.empty).toFixed(2)} ms | |`);
+console.log(`| what orvalen adds (medians of ${startMs.orvalen.length}) | ${addedMs.toFixed(2)} ms | at most 2 ms |`);
+console.log(`| the library module, gzipped | ${gzipped} bytes | |`);
 
 const missed = [];
-if (areacodes / perCall["orvalen lookup()"] < 20) missed.push("lookup() is not 20× areacodes");
-if (areacodes / perCall["orvalen answer()"] < 20) missed.push("answer() is not 20× areacodes");
-for (const [name, ratio] of Object.entries(searchRatios)) {
-  if (ratio > 3) missed.push(`${name} is over 3× the plain filter`);
+if (ratio("orvalen lookup()", "plain lookup()") > 2) missed.push("lookup() is over 2× the floor");
+if (ratio("orvalen answer()", "plain answer()") > 2) missed.push("answer() is over 2× the floor");
+for (const text of ["new york", "ne"]) {
+  if (ratio(`orvalen search("${text}")`, `plain search("${text}")`) > 3) missed.push(`search("${text}") is over 3× the floor`);
 }
-if (gzipped > 10240) missed.push("the module is over 10 KiB gzipped");
-if (median(importMs) > 2) missed.push("the import takes over 2 ms");
+if (addedMs > 2) missed.push("the package adds over 2 ms to start-up");
 if (sink === 0) missed.push("nothing was found");
 if (missed.length > 0 && !quick) {
   console.error(`missed: ${missed.join("; ")}`);

@@ -1,6 +1,6 @@
 // Makes the npm package's folder from the library module: orvalen.mjs and
 // orvalen.cjs, one body with two kinds of export, their declarations for each,
-// package.json, README.md and LICENSE.
+// the command (orvalen-command.cjs), package.json, README.md and LICENSE.
 // Usage: node make-package.mjs MODULE.wasm OUT-DIR VERSION LICENSE
 import { chmodSync, copyFileSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
@@ -20,8 +20,10 @@ for (const declarations of ["orvalen.d.mts", "orvalen.d.cts"]) {
 const manifest = readFileSync(source("package.json.in"), "utf8");
 writeFileSync(join(out, "package.json"), manifest.replace("@ORVALEN_NPM_VERSION@", version));
 copyFileSync(source("README.md"), join(out, "README.md"));
+copyFileSync(source("orvalen-command.cjs"), join(out, "orvalen-command.cjs"));
 copyFileSync(license, join(out, "LICENSE"));
-// The tarball keeps each file's mode: the same whatever the umask.
+// The tarball keeps each file's mode: the same whatever the umask. npm makes the
+// command executable where it installs it.
 for (const name of readdirSync(out)) {
   chmodSync(join(out, name), 0o644);
 }

@@ -6,9 +6,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
-#include "answer.hpp"
+#include "answer.hpp"  // the texts of an answer, not its laid-out bytes
 #include "built_directory.hpp"
 #include "built_places.hpp"
 #include "command_line.hpp"
@@ -58,6 +59,21 @@ class CallerText {
   std::size_t left_;
 };
 
+// Up to four units of a short text, from the call's own arguments.
+class ArgumentUnits {
+ public:
+  static constexpr std::size_t kUnits = 4;
+  constexpr ArgumentUnits(std::uint32_t length, std::array<unsigned, kUnits> units)
+      : units_(units), length_(std::min<std::size_t>(length, kUnits)) {}
+
+  constexpr unsigned next() { return at_ < length_ ? units_[at_++] : 0; }
+
+ private:
+  std::array<unsigned, kUnits> units_;
+  std::size_t length_;
+  std::size_t at_ = 0;
+};
+
 // A position in range: an entry's, or the not-found answer's.
 std::size_t clamp(std::uint32_t position) {
   return std::min<std::size_t>(position, built::kEntryCount);
@@ -82,36 +98,83 @@ consteval std::array<Key, built::kEntryCount> lay_out_keys() {
 
 constexpr std::array<Key, built::kEntryCount> kKeys = lay_out_keys();
 
-// Where each place's line stands in the answers, which hold every line already:
-// its entry's answer, and how far into it; the line ends at its CR.
-struct PlaceLine {
-  std::uint16_t entry;
-  std::uint16_t offset;
-};
+// Every entry's lines, each ended by CRLF, back to back, then the not-found
+// line's: an answer is the heading (the title line and the empty line) and its
+// entry's block. The module holds the heading once, not once for every answer.
+inline constexpr std::size_t kBlockCount = built::kEntryCount + 1;
 
-consteval std::array<PlaceLine, built::kPlaceCount> place_lines_in_answers() {
-  std::array<PlaceLine, built::kPlaceCount> places{};
-  std::size_t place = 0;
-  std::size_t line = 0;
-  for (std::size_t entry = 0; entry < built::kEntryCount; ++entry) {
-    std::size_t offset = kTitleLine.size() + 2 * kLineEnd.size();
-    for (const std::string_view text : built::kEntries[entry].lines) {
-      if (built::kFirstOfTheirFold[line++]) {
-        places[place++] = {static_cast<std::uint16_t>(entry), static_cast<std::uint16_t>(offset)};
-      }
-      offset += text.size() + kLineEnd.size();
-    }
+template <typename Visit>
+constexpr void for_each_block(Visit visit) {
+  for (const DirectoryEntry& entry : built::kEntries) {
+    visit(entry.lines);
   }
-  return places;
+  visit(std::span<const std::string_view>(&kNotFoundLine, 1));
 }
 
-constexpr std::array<PlaceLine, built::kPlaceCount> kPlaceLinesInAnswers = place_lines_in_answers();
+consteval std::size_t blocks_size() {
+  std::size_t size = 0;
+  for_each_block([&](std::span<const std::string_view> lines) {
+    for (const std::string_view line : lines) {
+      size += line.size() + kLineEnd.size();
+    }
+  });
+  return size;
+}
+
+struct Blocks {
+  std::array<char, blocks_size()> bytes;
+  std::array<std::uint16_t, kBlockCount + 1> starts;  // and where the last one ends
+  // Where each place's line starts in bytes; it ends at its CR.
+  std::array<std::uint16_t, built::kPlaceCount> place_lines;
+};
+
+consteval Blocks lay_out_blocks() {
+  Blocks blocks{};
+  std::size_t end = 0;
+  std::size_t block = 0;
+  std::size_t line = 0;
+  std::size_t place = 0;
+  for_each_block([&](std::span<const std::string_view> lines) {
+    blocks.starts[block++] = static_cast<std::uint16_t>(end);
+    for (const std::string_view text : lines) {
+      if (block <= built::kEntryCount && built::kFirstOfTheirFold[line++]) {
+        blocks.place_lines[place++] = static_cast<std::uint16_t>(end);
+      }
+      for (const char c : text) {
+        blocks.bytes[end++] = c;
+      }
+      for (const char c : kLineEnd) {
+        blocks.bytes[end++] = c;
+      }
+    }
+  });
+  blocks.starts[block] = static_cast<std::uint16_t>(end);
+  return blocks;
+}
+
+constexpr Blocks kBlocks = lay_out_blocks();
+static_assert(kBlocks.bytes.size() <= UINT16_MAX, "the blocks outgrow their starts");
+
+constexpr std::array<char, kTitleLine.size() + 2 * kLineEnd.size()> lay_out_heading() {
+  std::array<char, kTitleLine.size() + 2 * kLineEnd.size()> heading{};
+  std::size_t end = 0;
+  for (const std::string_view part : {kTitleLine, kLineEnd, kLineEnd}) {
+    for (const char c : part) {
+      heading[end++] = c;
+    }
+  }
+  return heading;
+}
+
+constexpr auto kHeading = lay_out_heading();
 
 std::string_view place_line(std::size_t position) {
-  const PlaceLine& line = kPlaceLinesInAnswers[position];
-  std::string_view rest = answer_at(line.entry);
-  rest.remove_prefix(line.offset);
-  return {rest.data(), rest.find('\r')};
+  const char* start = kBlocks.bytes.data() + kBlocks.place_lines[position];
+  std::size_t size = 0;
+  while (start[size] != '\r') {
+    ++size;
+  }
+  return {start, size};
 }
 
 // The places folded when the first search needs them, from the lines that the
@@ -152,6 +215,18 @@ extern "C" __attribute__((export_name("text_chunk_size"))) std::uint32_t orvalen
   return static_cast<std::uint32_t>(orvalen::text_chunk.size());
 }
 
+// The position that find gives for a text of up to four units, handed over as
+// arguments rather than through memory: the common case, a code as typed, in one
+// call. Units past length are not read.
+extern "C" __attribute__((export_name("find_short"))) std::uint32_t orvalen_find_short(
+    std::uint32_t length, std::uint32_t unit0, std::uint32_t unit1, std::uint32_t unit2,
+    std::uint32_t unit3) {
+  using namespace orvalen;  // NOLINT(google-build-using-namespace)
+  const Query query = QueryFormer::form(Utf8Bytes(
+      ArgumentUnits(length, {unit0 & 0xFFFFU, unit1 & 0xFFFFU, unit2 & 0xFFFFU, unit3 & 0xFFFFU})));
+  return static_cast<std::uint32_t>(find_position(query.text(), built::kPackedKeys, built::kIndex));
+}
+
 // The position that find gives for the caller's text of length units, the first
 // given of which it wrote to text_chunk(), formed as the orvalen command forms its
 // one argument: an entry's, or entry_count() for none.
@@ -166,18 +241,25 @@ extern "C" __attribute__((export_name("entry_count"))) std::uint32_t orvalen_ent
   return orvalen::built::kEntryCount;
 }
 
-// The command's whole answer at a position, its bytes and their number; the
-// entry's lines follow the title line and the empty line, each ended by CRLF.
-extern "C" __attribute__((export_name("answer_data"))) const char* orvalen_answer_data(
-    std::uint32_t position) {
-  return orvalen::answer_at(orvalen::clamp(position)).data();
+// The heading of every answer: the title line and the empty line, each ended by
+// CRLF.
+extern "C" __attribute__((export_name("heading_data"))) const char* orvalen_heading_data() {
+  return orvalen::kHeading.data();
 }
-extern "C" __attribute__((export_name("answer_size"))) std::uint32_t orvalen_answer_size(
-    std::uint32_t position) {
-  return static_cast<std::uint32_t>(orvalen::answer_at(orvalen::clamp(position)).size());
+extern "C" __attribute__((export_name("heading_size"))) std::uint32_t orvalen_heading_size() {
+  return static_cast<std::uint32_t>(orvalen::kHeading.size());
 }
-extern "C" __attribute__((export_name("lines_start"))) std::uint32_t orvalen_lines_start() {
-  return static_cast<std::uint32_t>(orvalen::kTitleLine.size() + 2 * orvalen::kLineEnd.size());
+
+// The block of lines that follows the heading in the answer at a position: an
+// entry's, or the not-found line at entry_count(); each line ended by CRLF.
+extern "C" __attribute__((export_name("block_data"))) const char* orvalen_block_data(
+    std::uint32_t position) {
+  return orvalen::kBlocks.bytes.data() + orvalen::kBlocks.starts[orvalen::clamp(position)];
+}
+extern "C" __attribute__((export_name("block_size"))) std::uint32_t orvalen_block_size(
+    std::uint32_t position) {
+  const std::size_t at = orvalen::clamp(position);
+  return static_cast<std::uint32_t>(orvalen::kBlocks.starts[at + 1] - orvalen::kBlocks.starts[at]);
 }
 
 // An entry's key; nothing past the entries.

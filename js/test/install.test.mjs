@@ -1,9 +1,9 @@
 // The package as a user gets it: the tarball that npm pack made, installed into an
-// empty project, used through import and require, and its declarations checked by
-// tsc on a TypeScript consumer of each kind.
+// empty project, used through import and require, its declarations checked by tsc
+// on a TypeScript consumer of each kind, and its command run through npx.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { execFileSync, spawnSync } from "node:child_process";
+import { closeSync, mkdtempSync, openSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { test } from "node:test";
@@ -12,6 +12,7 @@ const project = mkdtempSync(join(tmpdir(), "orvalen-user-"));
 process.on("exit", () => rmSync(project, { recursive: true, force: true }));
 const run = (program, args) => execFileSync(program, args, { cwd: project, encoding: "utf8" });
 const expected = "212 - New York City (Includes Manhattan)|212 - Morocco";
+import { answerOf, invalid } from "./golden.mjs";
 
 test("npm installs the tarball into an empty project", () => {
   writeFileSync(join(project, "package.json"), JSON.stringify({ name: "user", private: true }));
@@ -41,4 +42,35 @@ console.log(lines?.length, places.length, text.length, first?.key);
   run("node", [tsc, ...options, "consumer.mts", "consumer.cts"]);
   assert.throws(() => run("node", [tsc, ...options, "wrong.mts"]),
     (error) => /TS2345|TS2322/.test(error.stdout));
+});
+
+// What the command gives for an argument vector: stdout's bytes, stderr, status.
+function command(args, stdout = "pipe") {
+  const result = spawnSync("npx", ["--no-install", "orvalen", ...args],
+    { cwd: project, encoding: "latin1", stdio: ["ignore", stdout, "pipe"] });
+  return { out: result.stdout ?? "", err: result.stderr, status: result.status };
+}
+
+test("npx orvalen writes what the native command writes, its arguments joined by one blank", () => {
+  const k212 = answerOf(["212 - New York City (Includes Manhattan)", "212 - Morocco"]);
+  const cases = [
+    [["212"], k212], [["   212"], k212], [["", "212"], k212], [["212\rX"], k212],
+    [[], invalid], [["2", "12"], invalid], [["212 "], invalid], [["212\n"], invalid], [["boston"], invalid],
+    [["nd"], answerOf(["701 - North Dakota             "])],
+  ];
+  for (const [args, out] of cases) {
+    assert.deepEqual(command(args), { out, err: "", status: 0 }, JSON.stringify(args));
+  }
+});
+
+test("npx orvalen reports a failed write, and a reader that leaves is no crash", () => {
+  const full = openSync("/dev/full", "w");
+  const failed = command(["CA"], full);
+  closeSync(full);
+  assert.deepEqual(failed, { out: "", err: "orvalen: write error: No space left on device\n", status: 1 });
+
+  // The reader is gone before the command writes: the write meets EPIPE.
+  const script = '(sleep 0.3; exec npx --no-install orvalen CA) | true; echo "status ${PIPESTATUS[0]}" >&2';
+  const gone = spawnSync("bash", ["-c", script], { cwd: project, encoding: "utf8" });
+  assert.equal(gone.stderr, "status 141\n");
 });
