@@ -5,8 +5,9 @@
 // that no drift of the machine's speed favours one; each figure is the median
 // round. Then what the package adds to start-up: a fresh process imports it and
 // makes its first lookup, against a fresh process that imports an empty package of
-// the same shape, the two interleaved. Prints markdown tables, and fails where a
-// target is missed (not in --quick mode, which asserts nothing about time).
+// the same shape, the two interleaved; the module's size, and a real bundle's.
+// Prints markdown tables, and fails where a target is missed (not in --quick mode,
+// which asserts nothing about time).
 // Usage: node bench/node.mjs [--quick] PACKAGE-FOLDER MODULE.wasm
 import { execFileSync } from "node:child_process";
 import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -15,6 +16,7 @@ import { createRequire } from "node:module";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
+import { makeFloor, makeMix, timeContenders } from "./floor.mjs";
 
 const args = process.argv.slice(2);
 const quick = args[0] === "--quick";
@@ -24,40 +26,7 @@ const require = createRequire(new URL("../js/package.json", import.meta.url));
 const AreaCodes = require("areacodes");
 const areaCodes = new AreaCodes();
 
-// ---- The floor: the same rules in plain JavaScript ----
-
-// Every entry in one table of frozen arrays, keyed by a small integer: its key's
-// ASCII codes, seven bits each, and its length.
-const title = "Orvalen 1.1\r\n\r\n";
-const plainLines = new Map();
-const plainAnswers = new Map();
-const pack = (key) => [...key].reduce((packed, c, i) => packed | (c.charCodeAt(0) << (7 * i + 2)), key.length);
-for (const { key, lines } of entries()) {
-  plainLines.set(pack(key), Object.freeze([...lines]));
-  plainAnswers.set(pack(key), title + lines.map((line) => `${line}\r\n`).join(""));
-}
-const plainInvalid = `${title}Invalid Code!\r\n`;
-
-// The query's packed key, or -1 for none: blanks before it dropped, cut at CR or
-// NUL, a to z made capitals; anything outside ASCII, or over three, is no key.
-function plainKey(code) {
-  if (typeof code !== "string") throw new TypeError("a code is a string");
-  const length = code.length;
-  let i = 0;
-  while (i < length && code.charCodeAt(i) === 32) ++i;
-  let packed = 0;
-  let size = 0;
-  for (; i < length; ++i) {
-    let c = code.charCodeAt(i);
-    if (c === 13 || c === 0) break;
-    if (c > 127 || size === 3) return -1;
-    if (c >= 97 && c <= 122) c -= 32;
-    packed |= c << (7 * size++ + 2);
-  }
-  return packed | size;
-}
-const plainLookup = (code) => plainLines.get(plainKey(code)) ?? null;
-const plainAnswer = (code) => plainAnswers.get(plainKey(code)) ?? plainInvalid;
+const { plainLookup, plainAnswer } = makeFloor(entries());
 
 // Find by place as plain JavaScript would write it: every distinct line's place
 // folded once, up front, then a filter with includes().
@@ -81,17 +50,7 @@ function plainSearch(text) {
   return found;
 }
 
-// ---- The mix ----
-
-// Every key as typed and in lower case, some with blanks before them, codes that
-// are no key, place words, and a few long texts.
-const mix = [];
-for (const { key } of entries()) {
-  mix.push(key, key.toLowerCase());
-}
-mix.push("  212", "   ny", " 44", "999", "210", "1", "2120", "212 ", "2 12", "NYC", "hi", "qc", "\t212");
-mix.push("boston", "texas", "Ontario", "new york");
-mix.push(" ".repeat(40) + "ca", "212" + "x".repeat(60), "Western Pennsylvania (Excluding Pittsburgh)");
+const mix = makeMix(entries());
 for (const code of mix) {
   if (JSON.stringify(lookup(code)) !== JSON.stringify(plainLookup(code)) || answer(code) !== plainAnswer(code)) {
     throw new Error(`the floor and the package differ on ${JSON.stringify(code)}`);
@@ -100,14 +59,15 @@ for (const code of mix) {
 // areacodes takes a ten-digit number: each code of the mix as the start of one.
 const numbers = mix.map((code) => `${code}5550123`);
 
+const numberOf = new Map(mix.map((code, i) => [code, numbers[i]]));
 const contenders = {
-  "orvalen lookup()": (i) => lookup(mix[i % mix.length]),
-  "plain lookup()": (i) => plainLookup(mix[i % mix.length]),
-  "orvalen answer()": (i) => answer(mix[i % mix.length]),
-  "plain answer()": (i) => plainAnswer(mix[i % mix.length]),
-  "areacodes get()": (i) => {
+  "orvalen lookup()": lookup,
+  "plain lookup()": plainLookup,
+  "orvalen answer()": answer,
+  "plain answer()": plainAnswer,
+  "areacodes get()": (code) => {
     let found = null;
-    areaCodes.get(numbers[i % numbers.length], (error, data) => { found = error ? null : data; });
+    areaCodes.get(numberOf.get(code), (error, data) => { found = error ? null : data; });
     return found;
   },
 };
@@ -119,22 +79,9 @@ for (const text of ["new york", "ne"]) {
   }
 }
 
-// Nanoseconds a call: the median of rounds, each a batch of calls of every
-// contender in turn.
 const rounds = quick ? 3 : 41;
-const batch = quick ? 1_000 : 20_000;
-const times = Object.fromEntries(Object.keys(contenders).map((name) => [name, []]));
-let sink = 0;
-for (let round = 0; round < rounds; ++round) {
-  for (const [name, call] of Object.entries(contenders)) {
-    const calls = name.includes("search") ? batch / 20 : batch;
-    const start = process.hrtime.bigint();
-    for (let i = 0; i < calls; ++i) sink += call(i) === null ? 0 : 1;
-    times[name].push(Number(process.hrtime.bigint() - start) / calls);
-  }
-}
+const { perCall, sink } = timeContenders(contenders, mix, rounds, quick ? 1_000 : 20_000);
 const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
-const perCall = Object.fromEntries(Object.entries(times).map(([name, t]) => [name, median(t)]));
 
 // ---- Start-up ----
 
@@ -168,6 +115,14 @@ rmSync(scratch, { recursive: true });
 const addedMs = median(startMs.orvalen) - median(startMs.empty);
 const gzipped = gzipSync(readFileSync(modulePath), { level: 9 }).length;
 
+// What a web page pays: esbuild's minified bundle of a page that imports lookup.
+const { buildSync } = require("esbuild");
+const bundle = buildSync({
+  stdin: { contents: `import { lookup } from "./orvalen.mjs"; console.log(lookup("212"));`, resolveDir: folder },
+  bundle: true, minify: true, format: "esm", platform: "browser", write: false,
+}).outputFiles[0].contents;
+const bundleGzipped = gzipSync(bundle, { level: 9 }).length;
+
 // ---- The tables ----
 
 const ratio = (name, floor) => perCall[name] / perCall[floor];
@@ -193,6 +148,7 @@ console.log(`| import and a first lookup, orvalen | ${median(startMs.orvalen).to
 console.log(`| import and a first lookup, an empty package | ${median(startMs.empty).toFixed(2)} ms | |`);
 console.log(`| what orvalen adds (medians of ${startMs.orvalen.length}) | ${addedMs.toFixed(2)} ms | at most 2 ms |`);
 console.log(`| the library module, gzipped | ${gzipped} bytes | |`);
+console.log(`| a bundle of import { lookup } (esbuild, minified) | ${bundle.length} bytes, ${bundleGzipped} gzipped | |`);
 
 const missed = [];
 if (ratio("orvalen lookup()", "plain lookup()") > 2) missed.push("lookup() is over 2× the floor");
