@@ -25,7 +25,7 @@ try {
         "orvalen answer()": answer, "plain answer()": plainAnswer };
       return { perCall: timeContenders(contenders, makeMix(entries()), rounds, batch).perCall,
         version: navigator.userAgent.match(/Chrome\\/[0-9.]+/)[0] };`),
-    quick ? 3 : 41, quick ? 1_000 : 200_000);  // large batches: a page's clock is coarse
+    quick ? 3 : 41, quick ? 20_000 : 200_000);  // large batches: a page's clock is coarse
   console.log(`${version}, headless; median of ${quick ? 3 : 41} rounds.\n`);
   console.log("| contender | ns a call | × the floor | target |\n| --- | ---: | ---: | --- |");
   for (const [name, floor] of [["orvalen lookup()", "plain lookup()"], ["plain lookup()"],

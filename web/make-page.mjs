@@ -6,14 +6,15 @@ import { dirname } from "node:path";
 import { inlinedBody } from "../js/inline.mjs";
 
 const [modulePath, template, out] = process.argv.slice(2);
-// The page carries the package's body without its comment lines and indentation,
-// which a reader of the page has no use for. Only whole lines go: a line of code
-// keeps everything on it, so no string is ever cut.
-const body = inlinedBody(modulePath)
+// The page goes without comment lines and indentation, which a reader of the page
+// has no use for. Only whole lines go: a line of code keeps everything on it, so
+// no string is ever cut, and the template holds no <pre> or <textarea> text that
+// its indentation would change.
+const page = readFileSync(template, "utf8")
+  .replace("/*@ORVALEN_SCRIPT@*/", () => inlinedBody(modulePath))
   .split("\n")
   .map((line) => line.trimStart())
   .filter((line) => line !== "" && !/^(\/\/|\/\*\*|\* |\*\/|\*$)/.test(line))
   .join("\n");
-const page = readFileSync(template, "utf8").replace("/*@ORVALEN_SCRIPT@*/", () => body);
 mkdirSync(dirname(out), { recursive: true });
-writeFileSync(out, page);
+writeFileSync(out, `${page}\n`);

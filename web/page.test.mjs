@@ -1,96 +1,290 @@
 // The page in Debian's headless Chromium, as a person uses it: opened from the
-// disk, codes typed with the keyboard, the answer read from the screen. It must
-// fetch nothing and log no error; a screenshot is saved beside it.
+// disk and from a local http server, codes and places typed with the keyboard,
+// deep links, phone and desktop widths, light and dark, axe-core's audit, and the
+// time to the first answer against a bare page. It must fetch nothing and log no
+// error; screenshots are saved beside the build.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { readFileSync } from "node:fs";
+import { createServer } from "node:http";
+import { createRequire } from "node:module";
 import { dirname, join } from "node:path";
 import { after, before, test } from "node:test";
 import { pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
-import { createRequire } from "node:module";
+import { launchChromium } from "../js/test/chromium.mjs";
 
-// puppeteer-core comes with js/'s development dependencies (npm ci in js/).
-const puppeteer = createRequire(join(process.env.ORVALEN_NODE_MODULES, "..", "package.json"))("puppeteer-core");
+const pagePath = process.env.ORVALEN_PAGE;
+const fileUrl = pathToFileURL(pagePath).href;
+const screenshots = join(dirname(pagePath), "..");
+const { answer, lookup, search, entries } = await import(pathToFileURL(join(process.env.ORVALEN_PACKAGE_DIR, "orvalen.mjs")));
+const axeSource = readFileSync(createRequire(join(process.env.ORVALEN_NODE_MODULES, "..", "package.json")).resolve("axe-core/axe.min.js"), "utf8");
 
-const page_path = process.env.ORVALEN_PAGE;
-const page_url = pathToFileURL(page_path).href;
-const { answer } = await import(pathToFileURL(join(process.env.ORVALEN_PACKAGE_DIR, "orvalen.mjs")));
+// A bare page that writes a fixed line, the floor for the time to a first answer.
+const barePage = `<!doctype html><html lang="en"><meta charset="utf-8"><title>bare</title><body><script>
+document.body.textContent = "212 - New York City (Includes Manhattan)"; window.firstAnswerAt = performance.now();
+</script></body></html>`;
 
-// Chromium from PATH, or where ORVALEN_CHROMIUM says.
-const chromium = process.env.ORVALEN_CHROMIUM || execFileSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).trim();
-const profile = mkdtempSync(join(tmpdir(), "orvalen-chromium-"));
 let browser;
+let server;
+let httpUrl;
 let page;
 const requests = [];
 const problems = [];
+const probes = []; // what reached the server's /probe
 
-before(async () => {
-  browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    userDataDir: profile,
-    args: [
-      "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-      "--disable-component-update", "--disable-sync",
-      // Chromium will not start as root with its sandbox; a user's run keeps it.
-      ...(process.getuid?.() === 0 ? ["--no-sandbox"] : []),
-    ],
-  });
-  page = await browser.newPage();
-  page.on("request", (request) => requests.push(request.url()));
-  page.on("console", (message) => {
+async function newPage() {
+  const opened = await browser.newPage();
+  opened.on("request", (request) => requests.push(request.url()));
+  opened.on("console", (message) => {
     if (message.type() === "error" || message.type() === "warn") problems.push(message.text());
   });
-  page.on("pageerror", (error) => problems.push(String(error)));
-  await page.goto(page_url, { waitUntil: "load" });
+  opened.on("pageerror", (error) => problems.push(String(error)));
+  return opened;
+}
+
+before(async () => {
+  server = createServer((request, response) => {
+    if (request.url.startsWith("/probe")) probes.push(request.url);
+    const body = request.url.startsWith("/bare") ? barePage : readFileSync(pagePath);
+    response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
+    response.end(body);
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  httpUrl = `http://127.0.0.1:${server.address().port}/index.html`;
+  browser = await launchChromium();
+  page = await newPage();
 });
 
 after(async () => {
   await browser?.close();
-  rmSync(profile, { recursive: true, force: true });
+  server?.close();
 });
 
-const shown = () => page.$eval("#answer", (element) => element.textContent);
+async function open(url, { width = 1280, scheme = "light" } = {}) {
+  await page.setViewport({ width, height: 800 });
+  await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme }]);
+  await page.goto("about:blank"); // so that a link that differs only in its hash loads anew
+  await page.goto(url, { waitUntil: "load" });
+  // The focus can land after the load event.
+  await page.waitForFunction(() => document.activeElement?.id === "code", { timeout: 5_000 });
+}
 
-async function typeCode(code) {
+async function typeText(text) {
   await page.focus("#code");
   await page.keyboard.down("Control");
   await page.keyboard.press("A");
   await page.keyboard.up("Control");
   await page.keyboard.press("Backspace");
-  await page.keyboard.type(code);
+  await page.keyboard.type(text);
 }
 
-test("the answer is shown as the code is typed, exactly as the command writes it", async () => {
-  assert.equal(await shown(), answer(""));
-  for (const code of ["212", "ny", "44", "nd", "999", "  ca", "212 "]) {
-    await typeCode(code);
-    assert.equal(await shown(), answer(code), code);
+// What the page shows: each heading, and each list's lines.
+const shown = () => page.$eval("#answer", (answer) =>
+  [...answer.children].map((part) => (part.tagName === "UL" ? [...part.children].map((item) => item.textContent) : part.textContent)));
+
+// The parts the page shows for a text: its entry, then the places, else Invalid.
+function expectedParts(text) {
+  const parts = [];
+  const lines = lookup(text);
+  const places = search(text);
+  if (lines !== null) parts.push(`Code ${text.trim()}`, [...lines]);
+  if (places.length > 0) parts.push(`${places.length} ${places.length === 1 ? "place holds" : "places hold"} “${text.trim()}”`, places);
+  if (parts.length === 0 && text !== "") parts.push("Invalid Code!");
+  return parts;
+}
+
+test("before anything is typed, a hint of what it takes, and no Invalid Code!", async () => {
+  await open(fileUrl);
+  assert.deepEqual(await shown(), []);
+  const hint = await page.$eval("#hint", (element) => ({ text: element.textContent, hidden: element.hidden }));
+  assert.match(hint.text, /212, 44 or NY, or part of a place name/);
+  assert.equal(hint.hidden, false);
+});
+
+test("a code shows its lines, a place the lines that search finds, as typed", async () => {
+  await open(fileUrl);
+  for (const text of ["212", "ny", "44", "nd", "33", "boston", "texas", "ne", "me", "  New   YORK ", "999", "212 ", "a"]) {
+    await typeText(text);
+    assert.deepEqual(await shown(), expectedParts(text), text);
   }
-  assert.match(await shown(), /Invalid Code!/);
-  await typeCode("33");
-  assert.equal(await shown(), "Orvalen 1.1\r\n\r\n33 - France\r\n33 - Monaco\r\n");
+  await typeText("ne"); // both a code and in places: the entry first
+  const parts = await shown();
+  assert.equal(parts[0], "Code ne");
+  assert.deepEqual(parts[1], ["308 - Western Nebraska", "402 - Eastern Nebraska"]);
+  assert.equal(parts[3].length, 39);
+  await typeText("zz");
+  assert.deepEqual(await shown(), ["Invalid Code!"]);
 });
 
-test("the input is labelled, offers every key, and the answer is announced", async () => {
-  const facts = await page.evaluate(() => ({
-    label: document.querySelector("label[for=code]")?.textContent,
-    list: document.getElementById("code").getAttribute("list"),
-    options: document.querySelectorAll("#codes option").length,
-    first: document.querySelector("#codes option")?.value,
-    live: document.getElementById("answer").getAttribute("aria-live"),
-    focused: document.activeElement?.id,
-  }));
-  assert.deepEqual(facts, { label: "Dialling code", list: "codes", options: 303, first: "201", live: "polite", focused: "code" });
+test("text outside ASCII gets the command's answer, Invalid Code!", async () => {
+  await open(fileUrl);
+  for (const text of ["\u00a0212", "\u3000212", "\u017fd", "n\u0131", "\uff12\uff11\uff12"]) {
+    await typeText(text);
+    assert.deepEqual(await shown(), ["Invalid Code!"], JSON.stringify(text));
+  }
 });
 
-test("it fetched nothing, logged no error, and is small", async () => {
-  await page.screenshot({ path: join(dirname(page_path), "..", "page.png") });
-  assert.deepEqual(requests, [page_url]);
+test("text put in without a key press answers at once", async () => {
+  await open(fileUrl);
+  await page.evaluate(() => document.execCommand("insertText", false, "212"));
+  assert.deepEqual(await shown(), expectedParts("212"));
+});
+
+test("the exact command output is one click away", async () => {
+  await open(`${fileUrl}#ca`);
+  await page.click("#raw summary");
+  const raw = await page.$eval("#bytes", (element) => ({ text: element.textContent, visible: element.checkVisibility() }));
+  assert.deepEqual(raw, { text: answer("ca"), visible: true });
+  assert.equal(await page.$eval("#raw summary", (element) => element.textContent), "Show as the command writes it");
+  assert.ok(await page.$("#copy"));
+});
+
+test("deep links open on their answer; typing updates the hash, and a changed hash the page", async () => {
+  await open(`${fileUrl}#212`);
+  assert.equal(await page.$eval("#code", (input) => input.value), "212");
+  assert.deepEqual(await shown(), expectedParts("212"));
+  const before = await page.evaluate(() => history.length);
+  await typeText("new york");
+  assert.equal(await page.evaluate(() => location.hash), "#new%20york");
+  assert.equal(await page.evaluate(() => history.length), before);
+  await page.evaluate(() => { location.hash = "ny"; });
+  await page.waitForFunction(() => document.getElementById("code").value === "ny");
+  assert.deepEqual(await shown(), expectedParts("ny"));
+  await typeText("");
+  await page.keyboard.press("Backspace");
+  assert.equal(await page.evaluate(() => location.hash), "");
+});
+
+test("no sideways scroll and every line inside the viewport, at phone and desktop widths", async () => {
+  for (const width of [320, 375, 768, 1280]) {
+    for (const text of ["ca", "814", "ne", "western pennsylvania (excluding pittsburgh and surrounding areas)"]) {
+      await open(`${fileUrl}#${encodeURIComponent(text)}`, { width });
+      await page.click("#raw summary");
+      const layout = await page.evaluate(() => {
+        const right = Math.max(...[...document.querySelectorAll("li, pre, input, h2")]
+          .flatMap((element) => [...element.getClientRects()].map((rect) => rect.right)));
+        const targets = [...document.querySelectorAll("input, summary, button")].map((element) => {
+          const rect = element.getBoundingClientRect();
+          return Math.min(rect.width, rect.height);
+        });
+        return { scroll: document.documentElement.scrollWidth, width: innerWidth, right, smallest: Math.min(...targets) };
+      });
+      assert.ok(layout.scroll <= layout.width, `${width} px, ${text}: scrolls to ${layout.scroll}`);
+      assert.ok(layout.right <= layout.width, `${width} px, ${text}: a line ends at ${layout.right}`);
+      assert.ok(layout.smallest >= 24, `${width} px: a touch target of ${layout.smallest} px`);
+    }
+  }
+});
+
+// The WCAG contrast ratio of two computed colours.
+function contrast(a, b) {
+  const luminance = (color) => {
+    const [r, g, bl] = color.match(/[\d.]+/g).slice(0, 3).map((v) => {
+      const c = Number(v) / 255;
+      return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+  };
+  const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (light + 0.05) / (dark + 0.05);
+}
+
+test("light and dark: the input follows the scheme, the focus ring stands out, axe finds nothing", async () => {
+  for (const scheme of ["light", "dark"]) {
+    for (const width of [375, 1280]) {
+      for (const hash of ["", "#ne"]) {
+        await open(`${fileUrl}${hash}`, { width, scheme });
+        const styles = await page.evaluate(() => {
+          const input = document.getElementById("code");
+          input.focus();
+          const style = getComputedStyle(input);
+          return { ring: style.outlineColor, ringStyle: style.outlineStyle, input: style.backgroundColor,
+            text: style.color, page: getComputedStyle(document.body).backgroundColor, scheme: style.colorScheme };
+        });
+        assert.equal(styles.scheme, "light dark");
+        assert.equal(styles.input, styles.page, `${scheme}: the input has the page's background`);
+        assert.ok(contrast(styles.text, styles.input) >= 4.5, `${scheme}: the input's text`);
+        assert.notEqual(styles.ringStyle, "none");
+        assert.ok(contrast(styles.ring, styles.page) >= 3, `${scheme}: the focus ring is ${contrast(styles.ring, styles.page).toFixed(2)}:1`);
+        await page.evaluate(axeSource);
+        const violations = await page.evaluate(async () => (await axe.run()).violations.map((v) => `${v.id}: ${v.help}`));
+        assert.deepEqual(violations, [], `${scheme}, ${width} px, ${hash || "empty"}`);
+        if (hash !== "") await page.screenshot({ path: join(screenshots, `page-${width}-${scheme}.png`) });
+      }
+    }
+  }
+});
+
+test("to screen readers the answer is a status region, the input described by the hint", async () => {
+  await open(`${fileUrl}#212`);
+  const tree = await page.accessibility.snapshot({ interestingOnly: false });
+  const nodes = [];
+  const walk = (node) => { nodes.push(node); (node.children ?? []).forEach(walk); };
+  walk(tree);
+  assert.ok(nodes.some((node) => node.role === "status" && node.name === "Answer"));
+  const input = nodes.find((node) => node.name === "Code or place" && node.role === "combobox");
+  assert.match(input?.description ?? "", /A code like 212, 44 or NY/);
+  // The answer is announced once typing pauses, not at every key.
+  await typeText("bos");
+  assert.equal(await page.$eval("#answer", (element) => element.getAttribute("aria-busy")), "true");
+  await page.waitForFunction(() => document.getElementById("answer").getAttribute("aria-busy") === "false", { timeout: 5_000 });
+});
+
+test("every offered code is labelled with its entry's first line", async () => {
+  await open(fileUrl);
+  await page.waitForFunction(() => document.querySelectorAll("#codes option").length === 303, { timeout: 5_000 });
+  const offered = await page.$$eval("#codes option", (options) => options.map((option) => [option.value, option.label]));
+  assert.deepEqual(offered, entries().map((entry) => [entry.key, entry.lines[0]]));
+  assert.deepEqual(offered[0], ["201", "201 - Northern New Jersey"]);
+});
+
+test("its policy refuses any load tried from inside the page", async () => {
+  await open(fileUrl);
+  const probe = httpUrl.replace("/index.html", "/probe");
+  const logged = problems.length;
+  const refused = await page.evaluate(async (url) => {
+    const violations = [];
+    document.addEventListener("securitypolicyviolation", (event) => violations.push(event.effectiveDirective));
+    const fetched = await fetch(`${url}-fetch`).then(() => "fetched", () => "refused");
+    const image = new Image();
+    image.src = `${url}-image`;
+    await new Promise((resolve) => { image.onerror = resolve; });
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    return { fetched, violations };
+  }, probe);
+  assert.equal(refused.fetched, "refused");
+  assert.deepEqual(refused.violations.sort(), ["connect-src", "img-src"]);
+  assert.deepEqual(probes, []);
+  // Chromium logs each refusal; those are this test's own doing.
+  assert.ok(problems.slice(logged).every((text) => /Content Security Policy/.test(text)));
+  problems.length = logged;
+});
+
+test("from a local http server it works the same, and fetches nothing", async () => {
+  requests.length = 0;
+  await open(`${httpUrl}#44`);
+  assert.deepEqual(await shown(), expectedParts("44"));
+  assert.deepEqual(requests.filter((url) => url !== "about:blank"), [`${httpUrl}#44`]);
+});
+
+test("the first answer of a deep link comes within 5 ms of a bare page's line", async () => {
+  const times = { page: [], bare: [] };
+  const origin = httpUrl.replace("/index.html", "");
+  for (let load = 0; load < 15; ++load) {
+    for (const [name, url] of [["page", `${httpUrl}#212`], ["bare", `${origin}/bare.html`]]) {
+      await page.goto(url, { waitUntil: "load" });
+      times[name].push(await page.evaluate(() => window.firstAnswerAt));
+    }
+  }
+  const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
+  const [ours, bare] = [median(times.page), median(times.bare)];
+  console.log(`first answer: ${ours.toFixed(1)} ms after navigation; a bare page's line: ${bare.toFixed(1)} ms; medians of 15 interleaved loads`);
+  assert.ok(ours - bare <= 5, `${(ours - bare).toFixed(1)} ms more than the bare page`);
+});
+
+test("it fetched nothing of its own, logged no error, and is at most 16 KiB gzipped", async () => {
   assert.deepEqual(problems, []);
-  const gzipped = gzipSync(readFileSync(page_path), { level: 9 }).length;
+  const gzipped = gzipSync(readFileSync(pagePath), { level: 9 }).length;
+  console.log(`the page: ${gzipped} bytes gzipped`);
   assert.ok(gzipped <= 16 * 1024, `${gzipped} bytes gzipped`);
-  assert.ok(statSync(page_path).size > 0);
 });
