@@ -129,9 +129,9 @@ class WindowsArguments {
   bool in_argument_ = false;
 };
 
-// A UTF-16 unit's UTF-8 bytes, a lone surrogate's as if it were a character; how
-// many there are.
-inline constexpr std::size_t kMaxUtf8Bytes = 3;
+// A UTF-16 unit's or a code point's UTF-8 bytes, a lone surrogate's as if it were
+// a character; how many there are.
+inline constexpr std::size_t kMaxUtf8Bytes = 4;
 constexpr std::size_t utf8_of(unsigned unit, std::array<char, kMaxUtf8Bytes>& bytes) {
   const auto byte = [](unsigned value) { return static_cast<char>(value); };
   if (unit < 0x80U) {
@@ -143,15 +143,22 @@ constexpr std::size_t utf8_of(unsigned unit, std::array<char, kMaxUtf8Bytes>& by
     bytes[1] = byte(0x80U | (unit & 0x3FU));
     return 2;
   }
-  bytes[0] = byte(0xE0U | (unit >> 12U));
-  bytes[1] = byte(0x80U | ((unit >> 6U) & 0x3FU));
-  bytes[2] = byte(0x80U | (unit & 0x3FU));
-  return 3;
+  if (unit < 0x10000U) {
+    bytes[0] = byte(0xE0U | (unit >> 12U));
+    bytes[1] = byte(0x80U | ((unit >> 6U) & 0x3FU));
+    bytes[2] = byte(0x80U | (unit & 0x3FU));
+    return 3;
+  }
+  bytes[0] = byte(0xF0U | (unit >> 18U));
+  bytes[1] = byte(0x80U | ((unit >> 12U) & 0x3FU));
+  bytes[2] = byte(0x80U | ((unit >> 6U) & 0x3FU));
+  bytes[3] = byte(0x80U | (unit & 0x3FU));
+  return 4;
 }
 
-// UTF-16 units as the bytes a query is formed from: each ASCII unit is its own
-// byte, every other unit its UTF-8 form (a lone surrogate as if it were a
-// character), all bytes from 128 up, so that no text outside ASCII, such as
+// UTF-16 units, or code points, as the bytes a query is formed from: each ASCII
+// unit is its own byte, every other unit its UTF-8 form (a lone surrogate as if it
+// were a character), all bytes from 128 up, so that no text outside ASCII, such as
 // fullwidth digits, ever becomes a key. A unit is read only when its first byte
 // is wanted.
 template <typename Units>

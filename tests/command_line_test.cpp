@@ -189,6 +189,19 @@ constexpr bool queries_as_listed() {
 }
 static_assert(queries_as_listed());
 
+// Each boundary of UTF-8's lengths, up to the code points past the BMP that the
+// Python bridge hands over whole.
+constexpr bool utf8_of_gives(unsigned unit, std::string_view expected) {
+  std::array<char, kMaxUtf8Bytes> bytes{};
+  const std::size_t size = utf8_of(unit, bytes);
+  return std::string_view(bytes.data(), size) == expected;
+}
+static_assert(utf8_of_gives(0x7F, "\x7F") && utf8_of_gives(0x80, "\xC2\x80") &&
+              utf8_of_gives(0x7FF, "\xDF\xBF") && utf8_of_gives(0x800, "\xE0\xA0\x80") &&
+              utf8_of_gives(0xD800, "\xED\xA0\x80") && utf8_of_gives(0xFFFF, "\xEF\xBF\xBF") &&
+              utf8_of_gives(0x10000, "\xF0\x90\x80\x80") &&
+              utf8_of_gives(0x10FFFF, "\xF4\x8F\xBF\xBF"));
+
 // Lines that end exactly where their storage ends: at compile time a read past the
 // view is an error, not a guess.
 constexpr std::array<char16_t, 11> kNoSlack = {u'o', u'r', u'v', u'a', u'l', u'e',

@@ -1,0 +1,134 @@
+"""The Python module against the same sources the other tests read: every key of
+tests/directory.golden, the case table of tests/search_cases.txt, the query's
+rules, what is not a str, and python -m orvalen against the native command."""
+
+import os
+import re
+import subprocess
+import sys
+
+import pytest
+
+import orvalen
+
+
+def golden_entries() -> list[tuple[str, tuple[str, ...]]]:
+    entries: list[tuple[str, list[str]]] = []
+    with open(os.environ["ORVALEN_GOLDEN"], encoding="latin-1") as golden:
+        for row in golden:
+            match = re.fullmatch(r'(\S+) "(.*)"\n?', row)
+            if match is None:
+                continue
+            key, line = match.groups()
+            if not entries or entries[-1][0] != key:
+                entries.append((key, []))
+            entries[-1][1].append(line)
+    return [(key, tuple(lines)) for key, lines in entries]
+
+
+def answer_of(lines: tuple[str, ...]) -> str:
+    return "".join(f"{line}\r\n" for line in ("Orvalen 1.1", "", *lines))
+
+
+INVALID = answer_of(("Invalid Code!",))
+
+
+def test_every_key_answers_with_its_entry_in_either_case() -> None:
+    golden = golden_entries()
+    assert len(golden) == 303
+    assert orvalen.entries() == tuple(golden)
+    for key, lines in golden:
+        for code in (key, key.lower(), f"   {key}", f"{key}\r!", f"{key}\0!"):
+            assert orvalen.lookup(code) == lines, code
+            assert orvalen.answer(code) == answer_of(lines), code
+
+
+@pytest.mark.parametrize(
+    "code",
+    ["", "   ", "212 ", "2 12", "\t212", "0212", "2120", "NYC", "HI", "999", "212\n", "ny\n",
+     "\uff12\uff11\uff12", "n\u0131", "\u017fd", "\U0001f600", "2\ud800", "\udcff12", "\u00a0212",
+     "2" * 1_000_000],
+)
+def test_text_that_is_no_key_finds_nothing(code: str) -> None:
+    assert orvalen.lookup(code) is None
+    assert orvalen.answer(code) == INVALID
+
+
+def test_a_long_run_of_blanks_is_read_through() -> None:
+    assert orvalen.lookup(" " * 1_000_000 + "ca") is orvalen.lookup("CA")
+    assert orvalen.lookup(" " * 1_000_000 + "ca ") is None
+
+
+def unescape(text: str) -> str:
+    named = {"t": "\t", "n": "\n", "r": "\r", "v": "\v", "f": "\f", "\\": "\\"}
+    return re.sub(r"\\(u[0-9a-fA-F]{4}|.)",
+                  lambda m: chr(int(m[1][1:], 16)) if len(m[1]) == 5 else named[m[1]], text)
+
+
+def search_cases() -> list[tuple[str, tuple[str, ...]]]:
+    with open(os.environ["ORVALEN_SEARCH_CASES"], encoding="latin-1") as table:
+        rows = [row.rstrip("\n").split("\t") for row in table if not row.startswith("#")]
+    return [(unescape(row[0]), tuple(row[1:])) for row in rows]
+
+
+def test_search_finds_every_case_of_the_table() -> None:
+    cases = search_cases()
+    assert len(cases) >= 20
+    for text, lines in cases:
+        assert orvalen.search(text) == lines, repr(text)
+
+
+def test_search_reads_text_of_any_length() -> None:
+    assert len(orvalen.search("new" + " " * 1_000_000 + "york")) == 9
+    assert orvalen.search("e" * 1_000_000) == ()
+    assert orvalen.search("bo\U0001f600ston") == ()
+
+
+@pytest.mark.parametrize("call", [orvalen.lookup, orvalen.answer, orvalen.search])
+@pytest.mark.parametrize("value", [212, None, b"212", ["212"], 2.5, object()])
+def test_anything_but_a_str_is_a_type_error(call: object, value: object) -> None:
+    with pytest.raises(TypeError, match=f"is a str, not {type(value).__name__}"):
+        call(value)  # type: ignore[operator]
+
+
+def test_what_it_returns_is_made_once_and_shared() -> None:
+    assert orvalen.lookup("ny") is orvalen.lookup("NY")
+    assert orvalen.answer("212") is orvalen.answer(" 212")
+    assert orvalen.entries() is orvalen.entries()
+    area, region = orvalen.lookup("617"), orvalen.lookup("MA")
+    assert area is not None and region is not None
+    assert region[2] is area[0]  # a region's line is its area code's own str
+    assert orvalen.search("boston")[1] is area[0]
+    assert orvalen.__version__ == "1.1"
+
+
+# ---- python -m orvalen, against the native command ----
+
+def run(args: list[str | bytes], stdout: int | None = subprocess.PIPE) -> subprocess.CompletedProcess[bytes]:
+    return subprocess.run(args, stdout=stdout, stderr=subprocess.PIPE, check=False)
+
+
+@pytest.mark.parametrize(
+    "arguments",
+    [[], ["212"], ["   212"], ["", "212"], ["2", "12"], ["212\rX"], ["212\n"], ["nd"], ["boston"],
+     [b"\xff212"], [b"\xc3\xa9"], [" " * 100_000 + "ca"]],
+)
+def test_python_m_orvalen_writes_what_the_command_writes(arguments: list[str | bytes]) -> None:
+    native = run([os.environ["ORVALEN_COMMAND"], *arguments])
+    module = run([sys.executable, "-m", "orvalen", *arguments])
+    assert (module.stdout, module.stderr, module.returncode) == (native.stdout, native.stderr, native.returncode)
+    assert native.returncode == 0
+
+
+def test_python_m_orvalen_reports_a_failed_write_as_the_command_does() -> None:
+    with open("/dev/full", "wb") as full:
+        native = run([os.environ["ORVALEN_COMMAND"], "CA"], stdout=full.fileno())
+        module = run([sys.executable, "-m", "orvalen", "CA"], stdout=full.fileno())
+    assert module.stderr == native.stderr == b"orvalen: write error: No space left on device\n"
+    assert module.returncode == native.returncode == 1
+
+
+def test_python_m_orvalen_ends_quietly_when_the_reader_leaves() -> None:
+    script = f'(sleep 0.3; exec "{sys.executable}" -m orvalen CA) | true; echo "status ${{PIPESTATUS[0]}}" >&2'
+    gone = subprocess.run(["bash", "-c", script], capture_output=True, check=False)
+    assert gone.stderr == b"status 141\n"  # SIGPIPE, as for the native command, and no traceback

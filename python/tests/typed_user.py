@@ -1,0 +1,10 @@
+"""A user's script, checked by mypy --strict against the installed stubs."""
+
+import orvalen
+
+lines: tuple[str, ...] | None = orvalen.lookup("ny")
+found: tuple[str, ...] = orvalen.search("boston")
+text: str = orvalen.answer("212")
+for key, entry_lines in orvalen.entries():
+    print(key, len(entry_lines))
+print(orvalen.__version__, lines, found, text)
