@@ -43,7 +43,9 @@ State state{};
 class CodePoints {
  public:
   explicit CodePoints(PyObject* text)
-      : kind_(PyUnicode_KIND(text)), data_(PyUnicode_DATA(text)), size_(PyUnicode_GET_LENGTH(text)) {}
+      : kind_(PyUnicode_KIND(text)),
+        data_(PyUnicode_DATA(text)),
+        size_(PyUnicode_GET_LENGTH(text)) {}
 
   unsigned next() { return at_ < size_ ? PyUnicode_READ(kind_, data_, at_++) : 0; }
   [[nodiscard]] bool over() const { return at_ == size_; }
@@ -56,7 +58,8 @@ class CodePoints {
 };
 
 PyObject* not_a_str(const char* what, PyObject* given) {
-  return PyErr_Format(PyExc_TypeError, "orvalen: %s is a str, not %.200s", what, Py_TYPE(given)->tp_name);
+  return PyErr_Format(PyExc_TypeError, "orvalen: %s is a str, not %.200s", what,
+                      Py_TYPE(given)->tp_name);
 }
 
 // The position of the entry that the command answers for this code, or kEntryCount.
@@ -216,7 +219,8 @@ PyMethodDef methods[] = {
     {"answer", answer, METH_O,
      "answer(code, /)\n--\n\nWhat `orvalen CODE` writes, title line and CRLF line ends included."},
     {"search", search, METH_O,
-     "search(text, /)\n--\n\nThe lines whose place holds the text, both folded, in directory order."},
+     "search(text, /)\n--\n\nThe lines whose place holds the text, both folded, in directory "
+     "order."},
     {"entries", entries, METH_NOARGS,
      "entries()\n--\n\nEvery (key, lines) of the directory, in its order."},
     {"command_answer", command_answer, METH_O,
@@ -225,13 +229,21 @@ PyMethodDef methods[] = {
 };
 
 PyModuleDef module_definition = {
-    PyModuleDef_HEAD_INIT, "orvalen._core", "The compiled core of orvalen.", -1, methods,
-    nullptr,               nullptr,         nullptr,                         nullptr,
+    PyModuleDef_HEAD_INIT,
+    "orvalen._core",
+    "The compiled core of orvalen.",
+    -1,
+    methods,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 }  // namespace
 
-PyMODINIT_FUNC PyInit__core() {
+// CPython finds the module by this name, reserved-looking as it is.
+PyMODINIT_FUNC PyInit__core() {  // NOLINT(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
   if (!make_state()) {
     return PyErr_Occurred() != nullptr ? nullptr : PyErr_NoMemory();
   }

@@ -44,13 +44,15 @@ def build_wheel(wheel_directory, config_settings=None, metadata_directory=None):
 
 
 def sources():
-    """The tracked files where git knows them, else every file of this tree as the
-    sdist unpacked it."""
+    """The tracked files where git knows them, else every file of this tree but
+    what builds leave in it."""
     try:
         listed = subprocess.run(["git", "-C", str(ROOT), "ls-files", "-z"], check=True,
                                 capture_output=True).stdout.decode().split("\0")
     except (OSError, subprocess.CalledProcessError):
-        listed = [str(p.relative_to(ROOT)) for p in ROOT.rglob("*") if p.is_file() and p.name != "PKG-INFO"]
+        listed = [p.relative_to(ROOT).as_posix() for p in ROOT.rglob("*") if p.is_file()]
+        listed = [name for name in listed if not name.startswith(("build/", "dist/")) and
+                  "__pycache__" not in name and name != "PKG-INFO"]
     return sorted(name for name in listed if name and not name.startswith(LEFT_OUT))
 
 
