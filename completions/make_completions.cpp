@@ -33,18 +33,23 @@ std::string zsh_candidate(std::string_view key, std::string_view description) {
   return single_quoted(candidate + ":" + std::string(description));
 }
 
-// What zsh and fish show beside a code: an area or country code's first line; for
-// a region, the area codes it holds, as no one of its lines stands for it.
+// What zsh and fish show beside a code: an area or country code's places, its
+// lines without the code they all start with ("New York City (Includes
+// Manhattan); Morocco"); for a region, the area codes it holds, as no one of its
+// lines stands for it.
 std::string description(const orvalen::DirectoryEntry& entry) {
-  if (entry.key.front() < 'A') {
-    return std::string(entry.lines.front());
-  }
-  std::string codes;
+  const bool region = entry.key.front() >= 'A';
+  std::string text;
   for (const std::string_view line : entry.lines) {
-    codes += (codes.empty() ? "" : " ");
-    codes += line.substr(0, line.find(" - "));
+    const std::size_t mark = line.find(" - ");
+    text += text.empty() ? "" : (region ? " " : "; ");
+    text += region ? line.substr(0, mark) : line.substr(mark + 3);
   }
-  return codes;
+  // A trailing blank (671's "Guam ") would only show as a gap.
+  while (!text.empty() && text.back() == ' ') {
+    text.pop_back();
+  }
+  return text;
 }
 
 void write_bash(std::ostream& out) {
@@ -67,22 +72,39 @@ void write_bash(std::ostream& out) {
 
 void write_zsh(std::ostream& out) {
   out << "#compdef orvalen\n# zsh completion for orvalen: the codes of its directory, each\n"
-         "# described by its first line, a region by its area codes.\n# "
+         "# described by its places, a region by its area codes.\n# "
       << kGenerated << "\n\n(( CURRENT == 2 )) || return 1\nlocal -a codes\ncodes=(\n";
   for (const orvalen::DirectoryEntry& entry : orvalen::kDirectory.entries()) {
     out << "  " << zsh_candidate(entry.key, description(entry)) << "\n";
   }
-  out << ")\n_describe -t codes 'dialling code' codes -M 'm:{a-z}={A-Z}'\n";
+  // Keys are capitals; orvalen takes either case. A word typed in lower case is
+  // offered the keys in lower case, so that completing it keeps the case typed.
+  out << ")\n"
+         "if [[ $PREFIX == *[a-z]* ]]; then\n"
+         "  local code\n  local -a typed\n"
+         "  for code in $codes; do typed+=(\"${(L)code%%:*}:${code#*:}\"); done\n"
+         "  codes=($typed)\n"
+         "fi\n"
+         "_describe -t codes 'dialling code' codes -M 'm:{a-zA-Z}={A-Za-z}'\n";
 }
 
 void write_fish(std::ostream& out) {
   out << "# fish completion for orvalen: the codes of its directory, each described by\n"
-         "# its first line, a region by its area codes.\n# "
-      << kGenerated << "\n\ncomplete -c orvalen -f\n";
+         "# its places, a region by its area codes; in lower case where the word is.\n# "
+      << kGenerated << "\n\nfunction __orvalen_codes\n    set -l keys";
   for (const orvalen::DirectoryEntry& entry : orvalen::kDirectory.entries()) {
-    out << "complete -c orvalen -n 'test (count (commandline -opc)) -eq 1' -a "
-        << single_quoted(entry.key) << " -d " << single_quoted(description(entry)) << "\n";
+    out << " " << single_quoted(entry.key);
   }
+  out << "\n    set -l descriptions";
+  for (const orvalen::DirectoryEntry& entry : orvalen::kDirectory.entries()) {
+    out << " \\\n        " << single_quoted(description(entry));
+  }
+  out << "\n    string match -qr '[a-z]' -- (commandline -ct); and set keys (string lower -- $keys)\n"
+         "    for i in (seq (count $keys))\n"
+         "        printf '%s\\t%s\\n' $keys[$i] $descriptions[$i]\n"
+         "    end\nend\n\n"
+         "complete -c orvalen -f\n"
+         "complete -c orvalen -n 'test (count (commandline -opc)) -eq 1' -a '(__orvalen_codes)'\n";
 }
 
 bool write_file(const std::string& path, void (*write)(std::ostream&)) {

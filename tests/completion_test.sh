@@ -46,30 +46,63 @@ case $shell in
   zsh)
     # _describe is the completion system's; this stand-in prints the candidates it
     # is handed, so the generated list and descriptions can be read back.
-    candidates() {  # current-word-index
+    candidates() {  # current-word-index [word-typed-so-far]
       zsh -f -c '
-        CURRENT=$1
+        CURRENT=$1 PREFIX=$2
         _describe() { print -rl -- "${(@P)4}"; }
-        source "$2"' zsh "$1" "$folder/_orvalen"
+        source "$3"' zsh "$1" "${2:-}" "$folder/_orvalen"
     }
     expect "303 candidates" "$(candidates 2 | wc -l)" "303"
-    expect "212 described by its first line" "$(candidates 2 | grep '^212:')" \
-      "212:212 - New York City (Includes Manhattan)"
+    expect "201 described by its place alone" "$(candidates 2 | grep '^201:')" "201:Northern New Jersey"
+    expect "212 by both its places" "$(candidates 2 | grep '^212:')" \
+      "212:New York City (Includes Manhattan); Morocco"
     expect "NJ described by its area codes" "$(candidates 2 | grep '^NJ:')" "NJ:201 609 908"
     expect "ND by its own line's code" "$(candidates 2 | grep '^ND:')" "ND:701"
-    expect "N regions" "$(candidates 2 | grep -o '^N[A-Z]:' | tr -d : | sort | xargs)" "$n_regions"
+    expect "N regions" "$(candidates 2 N | grep -o '^N[A-Z]:' | tr -d : | sort | xargs)" "$n_regions"
+    expect "n: the keys in the case typed" "$(candidates 2 n | grep -o '^n[a-z]:' | tr -d : | sort | xargs)" \
+      "$(tr A-Z a-z <<<"$n_regions")"
+    expect "n: descriptions as they are" "$(candidates 2 n | grep '^nj:')" "nj:201 609 908"
     expect "nothing after the code" "$(candidates 3)" ""
+    # The real completion system in an interactive zsh under tmux: a first Tab on a
+    # lower-case word lists the keys as typed and leaves the word as it is.
+    if command -v tmux >/dev/null; then
+      home=$(mktemp -d)
+      cp "$folder/_orvalen" "$home/"
+      printf '%s\n' "fpath=($home \$fpath)" 'autoload -Uz compinit && compinit -u -D' \
+        "PROMPT='$ '" 'orvalen() { :; }' >"$home/.zshrc"
+      socket=$home/tmux
+      screen() { tmux -S "$socket" capture-pane -p -t zsh; }
+      wait_for() {  # pattern: up to 5 seconds, for a loaded machine
+        for _ in $(seq 50); do screen | grep -q -- "$1" && return 0; sleep 0.1; done
+        return 1
+      }
+      ZDOTDIR=$home tmux -S "$socket" new-session -d -s zsh -x 100 -y 30 "zsh -i"
+      # zsh drops what is typed before its line editor is up: type until it shows.
+      for _ in $(seq 20); do
+        tmux -S "$socket" send-keys -t zsh C-u 'orvalen n'
+        wait_for '^\$ orvalen n$' && break
+      done
+      tmux -S "$socket" send-keys -t zsh Tab
+      wait_for '^nj *-- 201 609 908' || true
+      expect "a first Tab on n, in a real zsh" "$(screen | grep -E '^(\$|nj)' | sed 's/ *$//' | xargs)" \
+        "$ orvalen n nj -- 201 609 908"
+      tmux -S "$socket" kill-server
+      rm -rf "$home"
+    fi
     ;;
   fish)
     offers() {  # command line
       fish --no-config -c "source '$folder/orvalen.fish'; complete -C '$1'"
     }
     expect "N" "$(offers 'orvalen N' | cut -f1 | sort | xargs)" "$n_regions"
-    expect "n (lower case)" "$(offers 'orvalen n' | cut -f1 | sort | xargs)" "$n_regions"
+    expect "n: the keys in the case typed" "$(offers 'orvalen n' | cut -f1 | sort | xargs)" \
+      "$(tr A-Z a-z <<<"$n_regions")"
     expect "21" "$(offers 'orvalen 21' | cut -f1 | sort | xargs)" "$area_21"
-    expect "33 described by its first line" "$(offers 'orvalen 33' | head -n 1)" \
-      "$(printf '33\t33 - France')"
+    expect "201 described by its place alone" "$(offers 'orvalen 201')" "$(printf '201\tNorthern New Jersey')"
+    expect "33 by both its places" "$(offers 'orvalen 33' | head -n 1)" "$(printf '33\tFrance; Monaco')"
     expect "NJ described by its area codes" "$(offers 'orvalen NJ')" "$(printf 'NJ\t201 609 908')"
+    expect "nj, in the case typed" "$(offers 'orvalen nj')" "$(printf 'nj\t201 609 908')"
+    expect "all codes" "$(offers 'orvalen ' | wc -l)" "303"
     expect "nothing after the code" "$(offers 'orvalen 212 N')" ""
     ;;
   *)
