@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 #include "directory.hpp"
 
@@ -94,6 +95,22 @@ class SearchResults {
   std::size_t size_ = 0;
 };
 
+// Where wanted first stands in text at or after from, or npos. At run time the
+// library's find, which skips ahead with memchr; in a constant expression a plain
+// walk of positions, since GCC cannot evaluate the library's pointer tests there
+// in a build with sanitizers.
+constexpr std::size_t find_from(std::string_view text, std::string_view wanted, std::size_t from) {
+  if (!std::is_constant_evaluated()) {
+    return text.find(wanted, from);
+  }
+  for (std::size_t at = from; at + wanted.size() <= text.size(); ++at) {
+    if (text.substr(at, wanted.size()) == wanted) {
+      return at;
+    }
+  }
+  return std::string_view::npos;
+}
+
 // The places of the directory's distinct lines (the text after each line's first
 // " - "), folded, in directory order; lines that are equal once folded stand
 // once, as the first of them. The folded places stand back to back in one text,
@@ -118,13 +135,13 @@ class PlaceIndex {
     if (text.settled() || wanted.size() < kMinSearchLength) {
       return;
     }
-    for (std::size_t at = folded_places_.find(wanted); at != std::string_view::npos;) {
+    for (std::size_t at = find_from(folded_places_, wanted, 0); at != std::string_view::npos;) {
       // The place that holds this match, then on from the next place.
       const auto next = static_cast<std::size_t>(
           std::upper_bound(starts_.begin(), starts_.end(), at) - starts_.begin());
       visit(next - 1);
       at = next == starts_.size() ? std::string_view::npos
-                                  : folded_places_.find(wanted, starts_[next]);
+                                  : find_from(folded_places_, wanted, starts_[next]);
     }
   }
 
