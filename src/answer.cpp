@@ -7,24 +7,13 @@
 #include <span>
 #include <string_view>
 
+#include "answer_lines.hpp"
 #include "built_directory.hpp"
 #include "directory.hpp"
 #include "query.hpp"
 
 namespace orvalen {
 namespace {
-
-// One answer for each entry, in directory order, then the not-found answer: the
-// position that find gives is the answer's position.
-inline constexpr std::size_t kAnswerCount = built::kEntryCount + 1;
-
-template <typename Visit>
-constexpr void for_each_answer(Visit visit) {
-  for (const DirectoryEntry& entry : built::kEntries) {
-    visit(entry.lines);
-  }
-  visit(std::span<const std::string_view>(&kNotFoundLine, 1));
-}
 
 constexpr std::size_t answer_size(std::span<const std::string_view> lines) {
   std::size_t size = kTitleLine.size() + 2 * kLineEnd.size();
@@ -36,7 +25,8 @@ constexpr std::size_t answer_size(std::span<const std::string_view> lines) {
 
 consteval std::size_t all_answers_size() {
   std::size_t size = 0;
-  for_each_answer([&](std::span<const std::string_view> lines) { size += answer_size(lines); });
+  for_each_answer_lines(
+      [&](std::span<const std::string_view> lines) { size += answer_size(lines); });
   return size;
 }
 
@@ -62,7 +52,7 @@ consteval Answers lay_out_answers() {
       answers.bytes[end++] = c;
     }
   };
-  for_each_answer([&](std::span<const std::string_view> lines) {
+  for_each_answer_lines([&](std::span<const std::string_view> lines) {
     answers.starts[next++] = static_cast<Offset>(end);
     add_line(kTitleLine);
     add_line({});

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "answer.hpp"  // the texts of an answer, not its laid-out bytes
+#include "answer_lines.hpp"
 #include "built_directory.hpp"
 #include "built_places.hpp"
 #include "command_line.hpp"
@@ -101,19 +102,9 @@ constexpr std::array<Key, built::kEntryCount> kKeys = lay_out_keys();
 // Every entry's lines, each ended by CRLF, back to back, then the not-found
 // line's: an answer is the heading (the title line and the empty line) and its
 // entry's block. The module holds the heading once, not once for every answer.
-inline constexpr std::size_t kBlockCount = built::kEntryCount + 1;
-
-template <typename Visit>
-constexpr void for_each_block(Visit visit) {
-  for (const DirectoryEntry& entry : built::kEntries) {
-    visit(entry.lines);
-  }
-  visit(std::span<const std::string_view>(&kNotFoundLine, 1));
-}
-
 consteval std::size_t blocks_size() {
   std::size_t size = 0;
-  for_each_block([&](std::span<const std::string_view> lines) {
+  for_each_answer_lines([&](std::span<const std::string_view> lines) {
     for (const std::string_view line : lines) {
       size += line.size() + kLineEnd.size();
     }
@@ -123,7 +114,7 @@ consteval std::size_t blocks_size() {
 
 struct Blocks {
   std::array<char, blocks_size()> bytes;
-  std::array<std::uint16_t, kBlockCount + 1> starts;  // and where the last one ends
+  std::array<std::uint16_t, kAnswerCount + 1> starts;  // and where the last one ends
   // Where each place's line starts in bytes; it ends at its CR.
   std::array<std::uint16_t, built::kPlaceCount> place_lines;
 };
@@ -134,7 +125,7 @@ consteval Blocks lay_out_blocks() {
   std::size_t block = 0;
   std::size_t line = 0;
   std::size_t place = 0;
-  for_each_block([&](std::span<const std::string_view> lines) {
+  for_each_answer_lines([&](std::span<const std::string_view> lines) {
     blocks.starts[block++] = static_cast<std::uint16_t>(end);
     for (const std::string_view text : lines) {
       if (block <= built::kEntryCount && built::kFirstOfTheirFold[line++]) {

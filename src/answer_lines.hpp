@@ -1,0 +1,27 @@
+// The lines of every answer a run can give, at compile time: each entry's, in
+// directory order, then the not-found line alone. Internal, for laying answers
+// out: answer.cpp lays out the command's, wasm_edge.cpp the library module's.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+#include "answer.hpp"
+#include "built_directory.hpp"
+#include "directory.hpp"
+
+namespace orvalen {
+
+// The position that find gives is the answer's position.
+inline constexpr std::size_t kAnswerCount = built::kEntryCount + 1;
+
+template <typename Visit>
+constexpr void for_each_answer_lines(Visit visit) {
+  for (const DirectoryEntry& entry : built::kEntries) {
+    visit(entry.lines);
+  }
+  visit(std::span<const std::string_view>(&kNotFoundLine, 1));
+}
+
+}  // namespace orvalen
