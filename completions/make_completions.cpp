@@ -99,7 +99,8 @@ void write_fish(std::ostream& out) {
   for (const orvalen::DirectoryEntry& entry : orvalen::kDirectory.entries()) {
     out << " \\\n        " << single_quoted(description(entry));
   }
-  out << "\n    string match -qr '[a-z]' -- (commandline -ct); and set keys (string lower -- $keys)\n"
+  out << "\n    string match -qr '[a-z]' -- (commandline -ct); and set keys (string lower -- "
+         "$keys)\n"
          "    for i in (seq (count $keys))\n"
          "        printf '%s\\t%s\\n' $keys[$i] $descriptions[$i]\n"
          "    end\nend\n\n"
