@@ -153,7 +153,7 @@ class PlaceIndex {
 // The index and each place's line, exact as stored.
 class Places {
  public:
-  constexpr Places(PlaceIndex index, std::span<const std::string_view> lines)
+  constexpr Places(const PlaceIndex& index, std::span<const std::string_view> lines)
       : index_(index), lines_(lines) {}
 
   [[nodiscard]] constexpr const PlaceIndex& index() const { return index_; }
