@@ -69,8 +69,8 @@ test("npx orvalen reports a failed write, and a reader that leaves is no crash",
   closeSync(full);
   assert.deepEqual(failed, { out: "", err: "orvalen: write error: No space left on device\n", status: 1 });
 
-  // The reader is gone before the command writes: the write meets EPIPE.
-  const script = '(sleep 0.3; exec npx --no-install orvalen CA) | true; echo "status ${PIPESTATUS[0]}" >&2';
+  // The pipe's reader has ended before the command starts: its write meets EPIPE.
+  const script = 'exec {w}> >(exit 0); wait $!; npx --no-install orvalen CA >&$w; echo "status $?" >&2';
   const gone = spawnSync("bash", ["-c", script], { cwd: project, encoding: "utf8" });
   assert.equal(gone.stderr, "status 141\n");
 });

@@ -4,6 +4,7 @@ rules, what is not a str, and python -m orvalen against the native command."""
 
 import os
 import re
+import signal
 import subprocess
 import sys
 
@@ -129,6 +130,13 @@ def test_python_m_orvalen_reports_a_failed_write_as_the_command_does() -> None:
 
 
 def test_python_m_orvalen_ends_quietly_when_the_reader_leaves() -> None:
-    script = f'(sleep 0.3; exec "{sys.executable}" -m orvalen CA) | true; echo "status ${{PIPESTATUS[0]}}" >&2'
-    gone = subprocess.run(["bash", "-c", script], capture_output=True, check=False)
-    assert gone.stderr == b"status 141\n"  # SIGPIPE, as for the native command, and no traceback
+    # A pipe whose reader is gone before the command starts: its write meets EPIPE.
+    read_end, write_end = os.pipe()
+    os.close(read_end)
+    try:
+        native = run([os.environ["ORVALEN_COMMAND"], "CA"], stdout=write_end)
+        module = run([sys.executable, "-m", "orvalen", "CA"], stdout=write_end)
+    finally:
+        os.close(write_end)
+    assert native.returncode == -signal.SIGPIPE and native.stderr == b""
+    assert (module.returncode, module.stderr) == (native.returncode, native.stderr)  # no traceback
