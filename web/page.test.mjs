@@ -224,9 +224,13 @@ test("to screen readers the answer is a status region, the input described by th
   assert.ok(nodes.some((node) => node.role === "status" && node.name === "Answer"));
   const input = nodes.find((node) => node.name === "Code or place" && node.role === "combobox");
   assert.match(input?.description ?? "", /A code like 212, 44 or NY/);
-  // The answer is announced once typing pauses, not at every key.
-  await typeText("bos");
-  assert.equal(await page.$eval("#answer", (element) => element.getAttribute("aria-busy")), "true");
+  // The answer is announced once typing pauses, not at every key: busy as a key
+  // lands, read out only after.
+  const busy = await page.evaluate(() => {
+    document.execCommand("insertText", false, "b");
+    return document.getElementById("answer").getAttribute("aria-busy");
+  });
+  assert.equal(busy, "true");
   await page.waitForFunction(() => document.getElementById("answer").getAttribute("aria-busy") === "false", { timeout: 5_000 });
 });
 
@@ -249,7 +253,10 @@ test("its policy refuses any load tried from inside the page", async () => {
     const image = new Image();
     image.src = `${url}-image`;
     await new Promise((resolve) => { image.onerror = resolve; });
-    await new Promise((resolve) => setTimeout(resolve, 50));
+    // The reports come as events of their own: up to 5 seconds, for a loaded machine.
+    for (let wait = 0; wait < 100 && violations.length < 2; ++wait) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
     return { fetched, violations };
   }, probe);
   assert.equal(refused.fetched, "refused");
