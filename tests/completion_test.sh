@@ -77,15 +77,19 @@ case $shell in
         return 1
       }
       ZDOTDIR=$home tmux -S "$socket" new-session -d -s zsh -x 100 -y 30 "zsh -i"
-      # zsh drops what is typed before its line editor is up: type until it shows.
-      for _ in $(seq 20); do
-        tmux -S "$socket" send-keys -t zsh C-u 'orvalen n'
-        wait_for '^\$ orvalen n$' && break
-      done
-      tmux -S "$socket" send-keys -t zsh Tab
-      wait_for '^nj *-- 201 609 908' || true
-      expect "a first Tab on n, in a real zsh" "$(screen | grep -E '^(\$|nj)' | sed 's/ *$//' | xargs)" \
-        "$ orvalen n nj -- 201 609 908"
+      first_tab() {  # word key: the prompt's line and the key's row after one Tab
+        # zsh drops what is typed before its line editor is up: type until it shows.
+        tmux -S "$socket" send-keys -t zsh C-u C-l
+        for _ in $(seq 20); do
+          tmux -S "$socket" send-keys -t zsh C-u "orvalen $1"
+          wait_for "^\\$ orvalen $1\$" && break
+        done
+        tmux -S "$socket" send-keys -t zsh Tab
+        wait_for "^$2 *-- 201 609 908" || true
+        screen | grep -E "^(\\$ orvalen|$2 )" | sed 's/ *$//' | xargs
+      }
+      expect "a first Tab on n, in a real zsh" "$(first_tab n nj)" "$ orvalen n nj -- 201 609 908"
+      expect "a first Tab on N, in a real zsh" "$(first_tab N NJ)" "$ orvalen N NJ -- 201 609 908"
       tmux -S "$socket" kill-server
       rm -rf "$home"
     fi
