@@ -89,24 +89,6 @@ struct FoldedPlaces {
   std::array<std::uint16_t, kPlaceCount + 1> starts;  // and where the last one ends
 };
 
-consteval FoldedPlaces fold_places() {
-  FoldedPlaces places{};
-  std::size_t end = 0;
-  std::size_t next = 0;
-  for (std::size_t i = 0; i < kLineCount; ++i) {
-    if (kFirstOfTheirFold[i]) {
-      places.starts[next++] = static_cast<std::uint16_t>(end);
-      const FoldedText place(place_of(kLines[i]));
-      for (const char c : place.text()) {
-        places.bytes[end++] = c;
-      }
-      places.bytes[end++] = '\n';
-    }
-  }
-  places.starts[next] = static_cast<std::uint16_t>(end);
-  return places;
-}
-
 consteval std::array<std::string_view, kPlaceCount> place_lines() {
   std::array<std::string_view, kPlaceCount> lines{};
   std::size_t next = 0;
@@ -118,11 +100,37 @@ consteval std::array<std::string_view, kPlaceCount> place_lines() {
   return lines;
 }
 
-inline constexpr FoldedPlaces kFoldedPlaces = fold_places();
+// Folds every place into places, line_of(i) being place i's line: at compile time
+// from kPlaceLines, and in the library module at run time from the lines that its
+// answers hold, so that the module carries no second copy of them.
+template <typename LineOf>
+constexpr void fold_places_into(FoldedPlaces& places, LineOf line_of) {
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < kPlaceCount; ++i) {
+    places.starts[i] = static_cast<std::uint16_t>(end);
+    const FoldedText place(place_of(line_of(i)));
+    for (const char c : place.text()) {
+      places.bytes[end++] = c;
+    }
+    places.bytes[end++] = '\n';
+  }
+  places.starts[kPlaceCount] = static_cast<std::uint16_t>(end);
+}
+
+constexpr PlaceIndex index_of(const FoldedPlaces& places) {
+  return {std::string_view(places.bytes.data(), places.bytes.size()), places.starts};
+}
+
 inline constexpr std::array<std::string_view, kPlaceCount> kPlaceLines = place_lines();
 
-inline constexpr PlaceIndex kPlaceIndex{
-    std::string_view(kFoldedPlaces.bytes.data(), kFoldedPlaces.bytes.size()), kFoldedPlaces.starts};
+consteval FoldedPlaces fold_places() {
+  FoldedPlaces places{};
+  fold_places_into(places, [](std::size_t i) { return kPlaceLines[i]; });
+  return places;
+}
+
+inline constexpr FoldedPlaces kFoldedPlaces = fold_places();
+inline constexpr PlaceIndex kPlaceIndex = index_of(kFoldedPlaces);
 inline constexpr Places kBuiltPlaces{kPlaceIndex, kPlaceLines};
 
 }  // namespace orvalen::built

@@ -171,25 +171,15 @@ std::string_view place_line(std::size_t position) {
 // The places folded when the first search needs them, from the lines that the
 // answers hold, by the library's own fold: the module carries no second copy of
 // the places, only room for them.
-std::array<char, built::kFoldedPlaces.bytes.size()> folded_bytes{};
-std::array<std::uint16_t, built::kPlaceCount + 1> folded_starts{};
+built::FoldedPlaces folded_places{};
 bool places_folded = false;
 
 PlaceIndex place_index() {
   if (!places_folded) {
-    std::size_t end = 0;
-    for (std::size_t i = 0; i < built::kPlaceCount; ++i) {
-      folded_starts[i] = static_cast<std::uint16_t>(end);
-      const FoldedText place(built::place_of(place_line(i)));
-      for (const char c : place.text()) {
-        folded_bytes[end++] = c;
-      }
-      folded_bytes[end++] = '\n';
-    }
-    folded_starts[built::kPlaceCount] = static_cast<std::uint16_t>(end);
+    built::fold_places_into(folded_places, [](std::size_t i) { return place_line(i); });
     places_folded = true;
   }
-  return {std::string_view(folded_bytes.data(), folded_bytes.size()), folded_starts};
+  return built::index_of(folded_places);
 }
 
 // The positions of the places that the last search found, in order.
