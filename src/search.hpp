@@ -123,11 +123,6 @@ class PlaceIndex {
   constexpr PlaceIndex(std::string_view folded_places, std::span<const std::uint16_t> starts)
       : folded_places_(folded_places), starts_(starts) {}
 
-  [[nodiscard]] constexpr std::size_t size() const { return starts_.size() - 1; }
-  [[nodiscard]] constexpr std::string_view folded_place(std::size_t i) const {
-    return folded_places_.substr(starts_[i], starts_[i + 1] - starts_[i] - 1U);
-  }
-
   // Calls visit with the position of each place that holds the folded text, in order.
   template <typename Visit>
   constexpr void for_each_match(const FoldedText& text, Visit visit) const {
@@ -155,9 +150,6 @@ class Places {
  public:
   constexpr Places(const PlaceIndex& index, std::span<const std::string_view> lines)
       : index_(index), lines_(lines) {}
-
-  [[nodiscard]] constexpr const PlaceIndex& index() const { return index_; }
-  [[nodiscard]] constexpr std::span<const std::string_view> lines() const { return lines_; }
 
   // The lines whose place, folded, holds the text, folded.
   [[nodiscard]] constexpr SearchResults search(std::string_view text) const {
