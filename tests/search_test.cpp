@@ -12,6 +12,7 @@
 
 #include "built_places.hpp"
 #include "orvalen.hpp"
+#include "restated_search.hpp"
 
 namespace orvalen {
 namespace {
@@ -101,64 +102,24 @@ TEST(Search, AnswersEveryCaseOfTheTable) {
 
 // ---- A property over the whole directory, against a plain restatement ----
 
-std::string folded(std::string_view text) {
-  std::string out;
-  bool blank = false;
-  for (const char c : text) {
-    if (std::string_view(" \t\n\v\f\r").find(c) != std::string_view::npos) {
-      blank = !out.empty();
-    } else {
-      if (blank) {
-        out += ' ';
-      }
-      blank = false;
-      out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-    }
-  }
-  return out;
-}
-
-// Every distinct line of the directory, in order, by a plain walk of its entries.
-std::vector<std::string_view> distinct_lines() {
-  std::vector<std::string_view> lines;
-  std::vector<std::string> seen;
-  for (const DirectoryEntry& entry : kDirectory.entries()) {
-    for (const std::string_view line : entry.lines) {
-      if (std::find(seen.begin(), seen.end(), folded(line)) == seen.end()) {
-        seen.push_back(folded(line));
-        lines.push_back(line);
-      }
-    }
-  }
-  return lines;
-}
-
 // Every piece of every place, of two to five characters, in its own case and in
 // capitals: a line is returned exactly when its place holds the text.
 TEST(Search, ReturnsExactlyTheLinesWhosePlaceHoldsTheText) {
-  const std::vector<std::string_view> lines = distinct_lines();
   std::vector<std::string> texts;
-  for (const std::string_view line : lines) {
-    const std::string_view place = line.substr(line.find(" - ") + 3);
-    for (std::size_t size = 2; size <= 5 && size <= place.size(); ++size) {
-      texts.emplace_back(place.substr(place.size() / 3, size));
+  for (const restated::Place& place : restated::places()) {
+    const std::string_view text = place.line.substr(place.line.find(" - ") + 3);
+    for (std::size_t size = 2; size <= 5 && size <= text.size(); ++size) {
+      texts.emplace_back(text.substr(text.size() / 3, size));
     }
-    std::string shouted(place);
+    std::string shouted(text);
     for (char& c : shouted) {
       c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
     }
     texts.push_back(shouted);
   }
   for (const std::string& text : texts) {
-    std::vector<std::string_view> expected;
-    for (const std::string_view line : lines) {
-      if (folded(text).size() >= 2 &&
-          folded(line.substr(line.find(" - ") + 3)).find(folded(text)) != std::string::npos) {
-        expected.push_back(line);
-      }
-    }
     const SearchResults results = search(text);
-    EXPECT_EQ(std::vector<std::string_view>(results.begin(), results.end()), expected)
+    EXPECT_EQ(std::vector<std::string_view>(results.begin(), results.end()), restated::search(text))
         << '"' << text << '"';
   }
 }
