@@ -124,9 +124,9 @@ function blockAt(position) {
   return bytesOf(core, core.block_data(position), core.block_size(position));
 }
 
-// An answer is the heading and the block of the entry at its position.
-function answerAt(position) {
-  return answers[position] ?? (answers[position] = heading + blockAt(position));
+// An answer is the heading and the block of the entry at its position; made once.
+function makeAnswer(position) {
+  return (answers[position] = heading + blockAt(position));
 }
 
 function entryAt(position) {
@@ -147,15 +147,13 @@ function entryAt(position) {
  * entry's lines or "Invalid Code!", each ended by CRLF. */
 function answer(code) {
   const position = find(code);
-  return answers[position] ?? answerAt(position);
+  return answers[position] ?? makeAnswer(position);
 }
 
 /** The lines of the entry that the code finds, or null where none does. */
 function lookup(code) {
   const position = find(code);
-  if (position === entryCount) return null;
-  const entry = entryList[position];
-  return entry === undefined ? entryAt(position).lines : entry.lines;
+  return position === entryCount ? null : entryAt(position).lines;
 }
 
 /** Every entry, in directory order: its key and its lines. */
