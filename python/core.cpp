@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "answer.hpp"
@@ -165,22 +166,15 @@ PyObject* tuple_of(std::span<PyObject* const> items) {
 }
 
 bool make_state() {
-  // Each distinct line once: a region's line is the same str as its area code's.
-  std::vector<std::string_view> texts;
-  std::vector<PyObject*> strs;
+  // Each distinct line once: a region's line is the same text, at the same place,
+  // as its area code's, and so the same str.
+  std::unordered_map<const char*, PyObject*> strs;
   const auto str_for = [&](std::string_view line) -> PyObject* {
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-      if (texts[i].data() == line.data() && texts[i].size() == line.size()) {
-        Py_INCREF(strs[i]);
-        return strs[i];
-      }
+    PyObject*& str = strs[line.data()];
+    if (str == nullptr) {
+      str = str_of(line);
     }
-    PyObject* str = str_of(line);
-    if (str != nullptr) {
-      texts.push_back(line);
-      strs.push_back(str);
-      Py_INCREF(str);
-    }
+    Py_XINCREF(str);
     return str;
   };
   bool ok = true;
@@ -204,8 +198,8 @@ bool make_state() {
     state.place_lines[p] = str_for(orvalen::built::kPlaceLines[p]);
     ok = state.place_lines[p] != nullptr;
   }
-  for (PyObject* str : strs) {
-    Py_DECREF(str);  // each is held by what uses it
+  for (const auto& [text, str] : strs) {
+    Py_XDECREF(str);  // each is held by what uses it
   }
   state.entries = ok ? tuple_of(all_entries) : nullptr;
   state.empty = PyTuple_New(0);
