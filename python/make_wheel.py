@@ -31,6 +31,20 @@ def record_line(name: str, data: bytes) -> str:
     return f"{name},sha256={digest},{len(data)}"
 
 
+def metadata(version: str, requires_python: str, readme: str) -> bytes:
+    """The package's metadata, as a wheel's METADATA and an sdist's PKG-INFO hold it."""
+    return (
+        "Metadata-Version: 2.1\n"
+        "Name: orvalen\n"
+        f"Version: {version}\n"
+        "Summary: Where does a telephone dialling code lead? The orvalen directory of 303 codes, compiled\n"
+        "License: MIT\n"
+        f"Requires-Python: {requires_python}\n"
+        "Description-Content-Type: text/markdown\n"
+        "\n" + Path(readme).read_text()
+    ).encode()
+
+
 def main() -> None:
     stage, out, version, readme, license_path = sys.argv[1:]
     epoch = max(int(os.environ.get("SOURCE_DATE_EPOCH", "315532800")), 315532800)
@@ -40,16 +54,8 @@ def main() -> None:
     for path in sorted(Path(stage, "orvalen").iterdir()):
         if path.name != "__pycache__":
             files[f"orvalen/{path.name}"] = path.read_bytes()
-    files[f"{dist_info}/METADATA"] = (
-        "Metadata-Version: 2.1\n"
-        "Name: orvalen\n"
-        f"Version: {version}\n"
-        "Summary: Where does a telephone dialling code lead? The orvalen directory of 303 codes, compiled\n"
-        "License: MIT\n"
-        f"Requires-Python: =={sys.version_info.major}.{sys.version_info.minor}.*\n"
-        "Description-Content-Type: text/markdown\n"
-        "\n" + Path(readme).read_text()
-    ).encode()
+    this_python = f"=={sys.version_info.major}.{sys.version_info.minor}.*"
+    files[f"{dist_info}/METADATA"] = metadata(version, this_python, readme)
     files[f"{dist_info}/WHEEL"] = (
         "Wheel-Version: 1.0\nGenerator: orvalen make_wheel.py\nRoot-Is-Purelib: false\n"
         f"Tag: {tag()}\n"

@@ -9,6 +9,7 @@ SOURCE_DATE_EPOCH (or the last commit's time), as every release file is.
 import gzip
 import io
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -16,8 +17,11 @@ import tarfile
 import tempfile
 from pathlib import Path
 
+from make_wheel import metadata
+
 ROOT = Path(__file__).resolve().parent.parent
-VERSION = "1.1"
+# The version lives in CMakeLists.txt alone, as for every other package.
+VERSION = re.search(r"^  VERSION ([0-9.]+)$", (ROOT / "CMakeLists.txt").read_text(), re.M).group(1)
 # What building the module needs of the tree: not the JavaScript package, the
 # page or the fuzz targets.
 LEFT_OUT = ("js/", "web/", "fuzz/", ".ci/", ".gitignore", ".clang-format", ".clang-tidy")
@@ -69,12 +73,9 @@ def source_date():
 def build_sdist(sdist_directory, config_settings=None):
     top = f"orvalen-{VERSION}"
     date = source_date()
-    readme = (ROOT / "python" / "README.md").read_text()
-    pkg_info = (f"Metadata-Version: 2.1\nName: orvalen\nVersion: {VERSION}\n"
-                "Summary: Where does a telephone dialling code lead? The orvalen directory of 303 codes, compiled\n"
-                "License: MIT\nRequires-Python: >=3.8\nDescription-Content-Type: text/markdown\n\n" + readme)
+    pkg_info = metadata(VERSION, ">=3.8", str(ROOT / "python" / "README.md"))
     members = [(name, (ROOT / name).read_bytes(), (ROOT / name).stat().st_mode & 0o111) for name in sources()]
-    members.append(("PKG-INFO", pkg_info.encode(), 0))
+    members.append(("PKG-INFO", pkg_info, 0))
     archive = io.BytesIO()
     with tarfile.open(fileobj=archive, mode="w", format=tarfile.PAX_FORMAT) as tar:
         for name, data, executable in sorted(members):
