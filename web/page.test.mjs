@@ -112,8 +112,11 @@ test("a code shows its lines, a place the lines that search finds, as typed", as
   assert.equal(parts[0], "Code ne");
   assert.deepEqual(parts[1], ["308 - Western Nebraska", "402 - Eastern Nebraska"]);
   assert.equal(parts[3].length, 39);
+  const hintShown = () => page.$eval("#hint", (element) => !element.hidden);
+  assert.equal(await hintShown(), false, "the hint gives way to what was found");
   await typeText("zz");
   assert.deepEqual(await shown(), ["Invalid Code!"]);
+  assert.equal(await hintShown(), true, "with nothing found, the hint says what it takes");
 });
 
 test("text outside ASCII gets the command's answer, Invalid Code!", async () => {
