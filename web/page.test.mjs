@@ -1,8 +1,8 @@
 // The page in Debian's headless Chromium, as a person uses it: opened from the
 // disk and from a local http server, codes and places typed with the keyboard,
-// deep links, phone and desktop widths, light and dark, axe-core's audit, and the
-// time to the first answer against a bare page. It must fetch nothing and log no
-// error; screenshots are saved beside the build.
+// deep links, phone and desktop widths, light and dark, axe-core's audit. It must
+// fetch nothing and log no error; screenshots are saved beside the build. How soon
+// the first answer comes is bench/first-answer.mjs's to measure.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { createServer } from "node:http";
@@ -18,11 +18,6 @@ const fileUrl = pathToFileURL(pagePath).href;
 const screenshots = join(dirname(pagePath), "..");
 const { answer, lookup, search, entries } = await import(pathToFileURL(join(process.env.ORVALEN_PACKAGE_DIR, "orvalen.mjs")));
 const axeSource = readFileSync(createRequire(join(process.env.ORVALEN_NODE_MODULES, "..", "package.json")).resolve("axe-core/axe.min.js"), "utf8");
-
-// A bare page that writes a fixed line, the floor for the time to a first answer.
-const barePage = `<!doctype html><html lang="en"><meta charset="utf-8"><title>bare</title><body><script>
-document.body.textContent = "212 - New York City (Includes Manhattan)"; window.firstAnswerAt = performance.now();
-</script></body></html>`;
 
 let browser;
 let server;
@@ -45,7 +40,7 @@ async function newPage() {
 before(async () => {
   server = createServer((request, response) => {
     if (request.url.startsWith("/probe")) probes.push(request.url);
-    const body = request.url.startsWith("/bare") ? barePage : readFileSync(pagePath);
+    const body = readFileSync(pagePath);
     response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
     response.end(body);
   });
@@ -277,19 +272,11 @@ test("from a local http server it works the same, and fetches nothing", async ()
   assert.deepEqual(requests.filter((url) => url !== "about:blank"), [`${httpUrl}#44`]);
 });
 
-test("the first answer of a deep link comes within 5 ms of a bare page's line", async () => {
-  const times = { page: [], bare: [] };
-  const origin = httpUrl.replace("/index.html", "");
-  for (let load = 0; load < 15; ++load) {
-    for (const [name, url] of [["page", `${httpUrl}#212`], ["bare", `${origin}/bare.html`]]) {
-      await page.goto(url, { waitUntil: "load" });
-      times[name].push(await page.evaluate(() => window.firstAnswerAt));
-    }
-  }
-  const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
-  const [ours, bare] = [median(times.page), median(times.bare)];
-  console.log(`first answer: ${ours.toFixed(1)} ms after navigation; a bare page's line: ${bare.toFixed(1)} ms; medians of 15 interleaved loads`);
-  assert.ok(ours - bare <= 5, `${(ours - bare).toFixed(1)} ms more than the bare page`);
+test("a deep link's answer is on the screen at load, without typing", async () => {
+  await page.goto("about:blank");
+  await page.goto(`${httpUrl}#212`, { waitUntil: "load" });
+  assert.equal(typeof (await page.evaluate(() => window.firstAnswerAt)), "number");
+  assert.deepEqual(await shown(), expectedParts("212"));
 });
 
 test("it fetched nothing of its own, logged no error, and is at most 16 KiB gzipped", async () => {
