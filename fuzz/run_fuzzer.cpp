@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using orvalen::fuzz::require;
   const orvalen::fuzz::CommandLine line = orvalen::fuzz::split_arguments(data, size);
-  std::string_view bytes = orvalen::answer_for(line.arguments);
+  std::string_view bytes = orvalen::answer_of_arguments(line.arguments);
 
   constexpr std::string_view kHead = "Orvalen 1.1\r\n\r\n";
   require(bytes.starts_with(kHead));

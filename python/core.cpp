@@ -1,7 +1,10 @@
 // The CPython edge, orvalen._core: a str's code points cross to the same core as
-// the command's, as the bytes of their UTF-8 form, and the core's lines come back
-// as str objects made once, when the module is imported, and shared by every
-// call. A small module on CPython's own C API, as its Modules/ are written.
+// the command's, and the core's lines come back as str objects made once, when
+// the module is executed, and shared by every call. A small module on CPython's
+// own C API, in the multi-phase form (PEP 489) with its objects in per-module
+// state, so that every interpreter and every reload gets a module of its own.
+// Nothing here allocates outside CPython's own calls, so no C++ exception can
+// reach CPython.
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
@@ -9,27 +12,29 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
 #include "answer.hpp"
-#include "built_directory.hpp"
-#include "built_places.hpp"
-#include "command_line.hpp"
 #include "directory.hpp"
 #include "query.hpp"
+#include "questions.hpp"
 #include "search.hpp"
 #include "version.hpp"
 
 namespace {
 
-using orvalen::built::kEntryCount;
-using orvalen::built::kPlaceCount;
+using orvalen::kEntryCount;
+using orvalen::kPlaceCount;
 
-// What import makes once: each answer, each entry's lines and its (key, lines),
-// and each place's line, all as str objects that every call hands out again.
+// The directory's lines, each distinct text once (a region's line is its area
+// code's own text, at the same place), and at most this many.
+inline constexpr std::size_t kMaxTexts = orvalen::kLineCount;
+
+// What executing the module makes once: each answer, each entry's lines and its
+// (key, lines), and each place's line, all as objects that every call hands out
+// again. Each slot owns one reference.
 struct State {
   std::array<PyObject*, kEntryCount + 1> answers;  // and the not-found answer
   std::array<PyObject*, kEntryCount> lines;        // tuples of str
@@ -37,10 +42,25 @@ struct State {
   PyObject* entries;                               // a tuple of (key, lines)
   PyObject* empty;                                 // ()
 };
-State state{};
 
-// A str's code points, one at a time; 0 once they are over, which ends a query
-// just as a NUL in it does.
+State& state_of(PyObject* module) { return *static_cast<State*>(PyModule_GetState(module)); }
+
+template <typename Visit>
+void for_each_object(State& state, Visit visit) {
+  for (PyObject*& object : state.answers) {
+    visit(object);
+  }
+  for (PyObject*& object : state.lines) {
+    visit(object);
+  }
+  for (PyObject*& object : state.place_lines) {
+    visit(object);
+  }
+  visit(state.entries);
+  visit(state.empty);
+}
+
+// A str's code points, one at a time; 0 once they are over.
 class CodePoints {
  public:
   explicit CodePoints(PyObject* text)
@@ -63,88 +83,88 @@ PyObject* not_a_str(const char* what, PyObject* given) {
                       Py_TYPE(given)->tp_name);
 }
 
-// The position of the entry that the command answers for this code, or kEntryCount.
-std::size_t position_of(PyObject* code) {
-  const orvalen::Query query = orvalen::QueryFormer::form(orvalen::Utf8Bytes(CodePoints(code)));
-  return orvalen::find_position(query.text(), orvalen::built::kPackedKeys, orvalen::built::kIndex);
+PyObject* new_reference(PyObject* object) {
+  Py_INCREF(object);
+  return object;
 }
 
-PyObject* lookup(PyObject* /*module*/, PyObject* code) {
+PyObject* lookup(PyObject* module, PyObject* code) {
   if (!PyUnicode_Check(code)) {
     return not_a_str("a code", code);
   }
-  const std::size_t position = position_of(code);
-  PyObject* found = position < kEntryCount ? state.lines[position] : Py_None;
-  Py_INCREF(found);
-  return found;
+  const std::size_t position = orvalen::position_of(CodePoints(code));
+  return new_reference(position < kEntryCount ? state_of(module).lines[position] : Py_None);
 }
 
-PyObject* answer(PyObject* /*module*/, PyObject* code) {
+PyObject* answer(PyObject* module, PyObject* code) {
   if (!PyUnicode_Check(code)) {
     return not_a_str("a code", code);
   }
-  PyObject* found = state.answers[position_of(code)];
-  Py_INCREF(found);
-  return found;
+  return new_reference(state_of(module).answers[orvalen::position_of(CodePoints(code))]);
 }
 
-PyObject* search(PyObject* /*module*/, PyObject* text) {
+PyObject* search(PyObject* module, PyObject* text) {
   if (!PyUnicode_Check(text)) {
     return not_a_str("a place to search for", text);
   }
-  orvalen::FoldedText folded;
-  CodePoints points(text);
-  std::array<char, orvalen::kMaxUtf8Bytes> bytes{};
-  while (!points.over() && !folded.settled()) {
-    const std::size_t size = orvalen::utf8_of(points.next(), bytes);
-    for (std::size_t i = 0; i < size; ++i) {
-      folded.push(bytes[i]);
-    }
-  }
   std::array<std::uint16_t, orvalen::kMaxSearchResults> found{};
   std::size_t count = 0;
-  orvalen::built::kPlaceIndex.for_each_match(
-      folded, [&](std::size_t place) { found[count++] = static_cast<std::uint16_t>(place); });
+  orvalen::for_each_place_holding(orvalen::fold(CodePoints(text)), [&](std::size_t place) {
+    found[count++] = static_cast<std::uint16_t>(place);
+  });
+  State& state = state_of(module);
   if (count == 0) {
-    Py_INCREF(state.empty);
-    return state.empty;
+    return new_reference(state.empty);
   }
   PyObject* lines = PyTuple_New(static_cast<Py_ssize_t>(count));
   if (lines == nullptr) {
     return nullptr;
   }
   for (std::size_t i = 0; i < count; ++i) {
-    PyObject* line = state.place_lines[found[i]];
-    Py_INCREF(line);
-    PyTuple_SET_ITEM(lines, static_cast<Py_ssize_t>(i), line);
+    PyTuple_SET_ITEM(lines, static_cast<Py_ssize_t>(i), new_reference(state.place_lines[found[i]]));
   }
   return lines;
 }
 
-PyObject* entries(PyObject* /*module*/, PyObject* /*unused*/) {
-  Py_INCREF(state.entries);
-  return state.entries;
+PyObject* entries(PyObject* module, PyObject* /*unused*/) {
+  return new_reference(state_of(module).entries);
 }
+
+// A list of bytes, read as the command's separate arguments.
+class ByteArguments {
+ public:
+  explicit ByteArguments(PyObject* list) : list_(list) {}
+  [[nodiscard]] std::size_t size() const {
+    return static_cast<std::size_t>(PyList_GET_SIZE(list_));
+  }
+  const char* operator[](std::size_t i) const {
+    return PyBytes_AS_STRING(PyList_GET_ITEM(list_, static_cast<Py_ssize_t>(i)));
+  }
+
+ private:
+  PyObject* list_;
+};
 
 // The command's answer to these arguments, exactly as the native command forms
 // it (each argument's bytes, joined by one blank): for python -m orvalen.
 PyObject* command_answer(PyObject* /*module*/, PyObject* arguments) {
-  if (!PyList_Check(arguments)) {
+  const auto all_bytes = [&] {
+    for (Py_ssize_t i = 0; i < PyList_GET_SIZE(arguments); ++i) {
+      if (!PyBytes_Check(PyList_GET_ITEM(arguments, i))) {
+        return false;
+      }
+    }
+    return true;
+  };
+  if (!PyList_Check(arguments) || !all_bytes()) {
     return PyErr_Format(PyExc_TypeError, "orvalen: the arguments are a list of bytes");
   }
-  std::vector<const char*> pointers;
-  for (Py_ssize_t i = 0; i < PyList_GET_SIZE(arguments); ++i) {
-    PyObject* argument = PyList_GET_ITEM(arguments, i);
-    if (!PyBytes_Check(argument)) {
-      return PyErr_Format(PyExc_TypeError, "orvalen: the arguments are a list of bytes");
-    }
-    pointers.push_back(PyBytes_AS_STRING(argument));
-  }
-  const std::string_view bytes = orvalen::answer_for(pointers);
+  const orvalen::Query query = orvalen::form_query_from_arguments(ByteArguments(arguments));
+  const std::string_view bytes = orvalen::answer_of_query(query.text());
   return PyBytes_FromStringAndSize(bytes.data(), static_cast<Py_ssize_t>(bytes.size()));
 }
 
-// ---- Made once, at import ----
+// ---- Made once, when the module is executed ----
 
 PyObject* str_of(std::string_view text) {
   return PyUnicode_DecodeASCII(text.data(), static_cast<Py_ssize_t>(text.size()), "strict");
@@ -165,47 +185,107 @@ PyObject* tuple_of(std::span<PyObject* const> items) {
   return tuple;
 }
 
-bool make_state() {
-  // Each distinct line once: a region's line is the same text, at the same place,
-  // as its area code's, and so the same str.
-  std::unordered_map<const char*, PyObject*> strs;
-  const auto str_for = [&](std::string_view line) -> PyObject* {
-    PyObject*& str = strs[line.data()];
+// One str for each distinct text of the directory, found by where the text lies:
+// the texts sorted by address, so that a line's str is found by a binary search.
+class Texts {
+ public:
+  Texts() {
+    for (const orvalen::DirectoryEntry& entry : orvalen::kDirectory.entries()) {
+      for (const std::string_view line : entry.lines) {
+        texts_[count_++] = line.data();
+      }
+    }
+    std::sort(texts_.begin(), texts_.begin() + count_, std::less<>());
+    count_ = static_cast<std::size_t>(std::unique(texts_.begin(), texts_.begin() + count_) -
+                                      texts_.begin());
+  }
+  Texts(const Texts&) = delete;
+  Texts& operator=(const Texts&) = delete;
+  ~Texts() {
+    for (PyObject* str : strs_) {
+      Py_XDECREF(str);
+    }
+  }
+
+  // A new reference to the line's str, made on first use; nullptr where it cannot
+  // be made.
+  PyObject* str_for(std::string_view line) {
+    const auto at = static_cast<std::size_t>(
+        std::lower_bound(texts_.begin(), texts_.begin() + count_, line.data(), std::less<>()) -
+        texts_.begin());
+    PyObject*& str = strs_[at];
     if (str == nullptr) {
       str = str_of(line);
     }
     Py_XINCREF(str);
     return str;
-  };
-  bool ok = true;
-  std::vector<PyObject*> all_entries;
-  for (std::size_t e = 0; e < kEntryCount && ok; ++e) {
-    const orvalen::DirectoryEntry& entry = orvalen::built::kEntries[e];
-    std::vector<PyObject*> lines;
-    for (const std::string_view line : entry.lines) {
-      lines.push_back(str_for(line));
-    }
-    state.lines[e] = tuple_of(lines);
-    state.answers[e] = str_of(orvalen::answer_at(e));
-    PyObject* key = str_of(entry.key);
-    Py_XINCREF(state.lines[e]);
-    const std::array<PyObject*, 2> pair = {key, state.lines[e]};
-    all_entries.push_back(tuple_of(pair));
-    ok = state.lines[e] != nullptr && state.answers[e] != nullptr && all_entries.back() != nullptr;
   }
-  state.answers[kEntryCount] = str_of(orvalen::answer_at(kEntryCount));
+
+ private:
+  std::array<const char*, kMaxTexts> texts_{};
+  std::array<PyObject*, kMaxTexts> strs_{};
+  std::size_t count_ = 0;
+};
+
+bool make_state(State& state) {
+  Texts texts;
+  bool ok = true;
+  std::array<PyObject*, kEntryCount> all_entries{};
+  const auto entries = orvalen::kDirectory.entries();
+  for (std::size_t e = 0; e < kEntryCount && ok; ++e) {
+    std::array<PyObject*, orvalen::kMaxLinesPerEntry> lines{};
+    for (std::size_t i = 0; i < entries[e].lines.size(); ++i) {
+      lines[i] = texts.str_for(entries[e].lines[i]);
+    }
+    state.lines[e] = tuple_of(std::span(lines).first(entries[e].lines.size()));
+    state.answers[e] = str_of(orvalen::answer_of_position(e));
+    Py_XINCREF(state.lines[e]);
+    const std::array<PyObject*, 2> pair = {str_of(entries[e].key), state.lines[e]};
+    all_entries[e] = tuple_of(pair);
+    ok = state.lines[e] != nullptr && state.answers[e] != nullptr && all_entries[e] != nullptr;
+  }
+  state.answers[kEntryCount] = str_of(orvalen::answer_of_position(kEntryCount));
   for (std::size_t p = 0; p < kPlaceCount && ok; ++p) {
-    state.place_lines[p] = str_for(orvalen::built::kPlaceLines[p]);
+    state.place_lines[p] = texts.str_for(orvalen::kPlaces.lines()[p]);
     ok = state.place_lines[p] != nullptr;
   }
-  for (const auto& [text, str] : strs) {
-    Py_XDECREF(str);  // each is held by what uses it
-  }
   state.entries = ok ? tuple_of(all_entries) : nullptr;
+  if (!ok) {
+    for (PyObject* entry : all_entries) {
+      Py_XDECREF(entry);
+    }
+  }
   state.empty = PyTuple_New(0);
   return ok && state.answers[kEntryCount] != nullptr && state.entries != nullptr &&
          state.empty != nullptr;
 }
+
+int execute(PyObject* module) {
+  if (!make_state(state_of(module))) {
+    if (PyErr_Occurred() == nullptr) {
+      PyErr_NoMemory();
+    }
+    return -1;
+  }
+  return PyModule_AddStringConstant(module, "VERSION", ORVALEN_VERSION);
+}
+
+int traverse(PyObject* module, visitproc visit, void* arg) {
+  int result = 0;
+  for_each_object(state_of(module), [&](PyObject*& object) {
+    if (result == 0 && object != nullptr) {
+      result = visit(object, arg);
+    }
+  });
+  return result;
+}
+
+int clear(PyObject* module) {
+  for_each_object(state_of(module), [](PyObject*& object) { Py_CLEAR(object); });
+  return 0;
+}
+
+void free_module(void* module) { clear(static_cast<PyObject*>(module)); }
 
 PyMethodDef methods[] = {
     {"lookup", lookup, METH_O,
@@ -222,28 +302,26 @@ PyMethodDef methods[] = {
     {nullptr, nullptr, 0, nullptr},
 };
 
+PyModuleDef_Slot slots[] = {
+    {Py_mod_exec, reinterpret_cast<void*>(execute)},  // NOLINT(*-reinterpret-cast)
+    {0, nullptr},
+};
+
 PyModuleDef module_definition = {
     PyModuleDef_HEAD_INIT,
     "orvalen._core",
     "The compiled core of orvalen.",
-    -1,
+    sizeof(State),
     methods,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
+    slots,
+    traverse,
+    clear,
+    free_module,
 };
 
 }  // namespace
 
 // CPython finds the module by this name, reserved-looking as it is.
 PyMODINIT_FUNC PyInit__core() {  // NOLINT(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
-  if (!make_state()) {
-    return PyErr_Occurred() != nullptr ? nullptr : PyErr_NoMemory();
-  }
-  PyObject* module = PyModule_Create(&module_definition);
-  if (module != nullptr && PyModule_AddStringConstant(module, "VERSION", ORVALEN_VERSION) < 0) {
-    Py_CLEAR(module);
-  }
-  return module;
+  return PyModuleDef_Init(&module_definition);
 }

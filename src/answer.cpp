@@ -8,9 +8,8 @@
 #include <string_view>
 
 #include "answer_lines.hpp"
-#include "built_directory.hpp"
-#include "directory.hpp"
 #include "query.hpp"
+#include "questions.hpp"
 
 namespace orvalen {
 namespace {
@@ -68,17 +67,17 @@ constexpr Answers kAnswers = lay_out_answers();
 
 }  // namespace
 
-std::string_view answer_at(std::size_t position) {
+std::string_view answer_of_position(std::size_t position) {
   const std::size_t start = kAnswers.starts[position];
   return {kAnswers.bytes.data() + start, kAnswers.starts[position + 1] - start};
 }
 
-std::string_view answer_to(std::string_view query) {
-  return answer_at(find_position(query, built::kPackedKeys, built::kIndex));
+std::string_view answer_of_query(std::string_view query) {
+  return answer_of_position(position_of_query(query));
 }
 
-std::string_view answer_for(std::span<const char* const> arguments) {
-  return answer_to(form_query(arguments).text());
+std::string_view answer_of_arguments(std::span<const char* const> arguments) {
+  return answer_of_query(form_query(arguments).text());
 }
 
 }  // namespace orvalen

@@ -17,14 +17,14 @@ inline constexpr std::string_view kLineEnd = "\r\n";
 
 // The whole answer to a query: the title line, an empty line, then the lines of the
 // entry whose key equals the query, or the not-found line when none does.
-[[nodiscard]] std::string_view answer_to(std::string_view query);
+[[nodiscard]] std::string_view answer_of_query(std::string_view query);
 
 // The answer at a position that find_position gives: an entry's, in directory
 // order, or the not-found answer at the entry count.
-[[nodiscard]] std::string_view answer_at(std::size_t position);
+[[nodiscard]] std::string_view answer_of_position(std::size_t position);
 
 // The answer for a command tail given as separate arguments: everything a run does
 // but the write.
-[[nodiscard]] std::string_view answer_for(std::span<const char* const> arguments);
+[[nodiscard]] std::string_view answer_of_arguments(std::span<const char* const> arguments);
 
 }  // namespace orvalen

@@ -12,11 +12,11 @@ namespace {
 
 using built::kLines;
 
-// Every line has a place after its " - ", which folds whole: none is settled as
-// in no place, so none is left out of its own search.
+// Every line has a place after its " - ", which folds whole: no place matches
+// nothing, so none is left out of its own search.
 constexpr bool folds_whole(std::string_view line) {
   const FoldedText folded(built::place_of(line));
-  return !folded.settled() && folded.text().size() >= kMinSearchLength;
+  return !folded.matches_nothing() && folded.text().size() >= kMinSearchLength;
 }
 static_assert(std::all_of(kLines.begin(), kLines.end(), folds_whole));
 

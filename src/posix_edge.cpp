@@ -45,7 +45,7 @@ void report_write_error(WriteCall write_call, int err_fd, int error) {
 }  // namespace
 
 int run(std::span<const char* const> arguments, int out_fd, int err_fd, WriteCall write_call) {
-  if (const int error = write_all(write_call, out_fd, answer_for(arguments)); error != 0) {
+  if (const int error = write_all(write_call, out_fd, answer_of_arguments(arguments)); error != 0) {
     report_write_error(write_call, err_fd, error);
     return kExitWriteError;
   }

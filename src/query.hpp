@@ -69,12 +69,45 @@ class TextTail {
   std::size_t at_ = 0;
 };
 
+// Separate arguments read as one text, one blank between each two. Arguments
+// has size() and operator[], which gives each argument as a NUL-ended text. Each
+// argument is read in the same pass that forms the query, never measured first.
+template <typename Arguments>
+class ArgumentsTail {
+ public:
+  constexpr explicit ArgumentsTail(const Arguments& arguments)
+      : arguments_(arguments), at_(arguments.size() == 0 ? "" : arguments[0]) {}
+
+  constexpr char next() {
+    if (*at_ != '\0') {
+      return *at_++;
+    }
+    if (++index_ >= arguments_.size()) {
+      index_ = arguments_.size();
+      return '\0';
+    }
+    at_ = arguments_[index_];
+    return ' ';
+  }
+
+ private:
+  const Arguments& arguments_;
+  const char* at_;
+  std::size_t index_ = 0;
+};
+
 // The command tail as one text, as typed after the program's name.
 [[nodiscard]] constexpr Query form_query(std::string_view command_tail) {
   return QueryFormer::form(TextTail(command_tail));
 }
 
 // The command tail as separate arguments, joined by one blank each.
+template <typename Arguments>
+[[nodiscard]] constexpr Query form_query_from_arguments(const Arguments& arguments) {
+  return QueryFormer::form(ArgumentsTail<Arguments>(arguments));
+}
+
+// The command line's own arguments.
 [[nodiscard]] Query form_query(std::span<const char* const> arguments);
 
 }  // namespace orvalen

@@ -30,14 +30,14 @@ constexpr bool is_ascii_space(char c) {
 // each inner run made one blank, A to Z made small letters, nothing else changed.
 // Bytes arrive one at a time, so that a caller can hand over text of any length in
 // any shape; it holds at most kMaxLineLength bytes. A longer text, or one with a
-// byte that no line holds (the lines are printable ASCII), is in no place: it is
-// then settled, and the rest of the text need not be read.
+// byte that no line holds (the lines are printable ASCII), is in no place: it then
+// matches nothing, and the rest of the text need not be read.
 class FoldedText {
  public:
   constexpr FoldedText() = default;
   constexpr explicit FoldedText(std::string_view text) {
     for (const char c : text) {
-      if (settled()) {
+      if (matches_nothing()) {
         break;
       }
       push(c);
@@ -57,7 +57,7 @@ class FoldedText {
   }
 
   // Matches nothing, whatever follows.
-  [[nodiscard]] constexpr bool settled() const { return in_no_place_; }
+  [[nodiscard]] constexpr bool matches_nothing() const { return in_no_place_; }
 
   [[nodiscard]] constexpr std::string_view text() const { return {bytes_.data(), size_}; }
 
@@ -127,7 +127,7 @@ class PlaceIndex {
   template <typename Visit>
   constexpr void for_each_match(const FoldedText& text, Visit visit) const {
     const std::string_view wanted = text.text();
-    if (text.settled() || wanted.size() < kMinSearchLength) {
+    if (text.matches_nothing() || wanted.size() < kMinSearchLength) {
       return;
     }
     for (std::size_t at = find_from(folded_places_, wanted, 0); at != std::string_view::npos;) {
@@ -150,6 +150,9 @@ class Places {
  public:
   constexpr Places(const PlaceIndex& index, std::span<const std::string_view> lines)
       : index_(index), lines_(lines) {}
+
+  // Each place's line, exact as stored, in directory order.
+  [[nodiscard]] constexpr std::span<const std::string_view> lines() const { return lines_; }
 
   // The lines whose place, folded, holds the text, folded.
   [[nodiscard]] constexpr SearchResults search(std::string_view text) const {

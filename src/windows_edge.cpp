@@ -52,7 +52,7 @@ void report_write_error(const WindowsOutput& output, DWORD error) {
 }  // namespace
 
 int run_windows(std::wstring_view line, const WindowsOutput& output) {
-  const std::string_view answer = answer_to(form_query_from_command_line(line).text());
+  const std::string_view answer = answer_of_query(form_query_from_command_line(line).text());
   if (const DWORD error = write_all(output, output.out, answer); error != 0) {
     report_write_error(output, error);
     return kExitWriteError;

@@ -20,17 +20,6 @@ std::vector<std::string_view> lines_of(std::string_view query) {
   return {entry->lines.begin(), entry->lines.end()};
 }
 
-TEST(Directory, SectionsStandInOrder) {
-  const auto entries = kDirectory.entries();
-  ASSERT_EQ(entries.size(), 303U);
-  EXPECT_EQ(entries[0].key, "201");  // area codes first
-  EXPECT_EQ(entries[142].key, "919");
-  EXPECT_EQ(entries[143].key, "684");  // then country codes
-  EXPECT_EQ(entries[240].key, "263");
-  EXPECT_EQ(entries[241].key, "AK");  // then regions
-  EXPECT_EQ(entries[302].key, "WI");
-}
-
 TEST(Directory, FindsEveryEntryByItsKey) {
   for (const DirectoryEntry& entry : kDirectory.entries()) {
     EXPECT_EQ(kDirectory.find(entry.key), &entry) << entry.key;
@@ -105,7 +94,10 @@ TEST(Directory, AnswersWithTheEntrysLinesInOrder) {
 }
 
 // A region line that reads like an area code's first line is that very text, not a
-// copy; only the ten regions with a text of their own differ.
+// copy; only the ten regions with a text of their own differ. Where a text lies is
+// what no static_assert can compare, so this stays a test. (The sections' order
+// and sizes are proved where the directory is built, and the golden listing below
+// pins every line in its place.)
 TEST(Directory, RegionLinesShareTheAreaCodeText) {
   std::size_t shared = 0;
   std::size_t own = 0;

@@ -83,8 +83,8 @@ TEST(Run, ResumesAWriteThatASignalInterrupts) {
 
   EXPECT_EQ(interruptions, 1);
   EXPECT_EQ(status, kExitSuccess);
-  ASSERT_EQ(received.size(), filled + answer_for(arguments).size());
-  EXPECT_EQ(received.substr(filled), answer_for(arguments));
+  ASSERT_EQ(received.size(), filled + answer_of_arguments(arguments).size());
+  EXPECT_EQ(received.substr(filled), answer_of_arguments(arguments));
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ std::string report(int error) {
   return "orvalen: write error: " + std::string(std::strerror(error)) + "\n";
 }
 
-const std::string k212(answer_to("212"));
+const std::string k212(answer_of_query("212"));
 
 // A write that takes nothing of a non-empty answer is a failure in itself, EIO's,
 // whatever errno was left holding: never success, never a second try.

@@ -93,12 +93,12 @@ TEST(Run, WritesTheExactAnswer) {
 // The answers laid out at compile time say exactly what the directory holds.
 TEST(Answer, EveryEntryAnswersWithItsOwnLines) {
   for (const DirectoryEntry& entry : kDirectory.entries()) {
-    EXPECT_EQ(answer_to(entry.key),
+    EXPECT_EQ(answer_of_query(entry.key),
               answer(std::vector<std::string_view>(entry.lines.begin(), entry.lines.end())))
         << entry.key;
   }
-  EXPECT_EQ(answer_to(""), kInvalid);
-  EXPECT_EQ(answer_to("WJ"), kInvalid);
+  EXPECT_EQ(answer_of_query(""), kInvalid);
+  EXPECT_EQ(answer_of_query("WJ"), kInvalid);
 }
 
 TEST(Run, AFileReceivesTheSameBytesAsAPipe) {

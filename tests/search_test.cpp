@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "built_places.hpp"
 #include "orvalen.hpp"
 #include "restated_search.hpp"
+#include "utf8.hpp"
 
 namespace orvalen {
 namespace {
@@ -32,8 +34,9 @@ static_assert(places.search("a").empty() && places.search("").empty());
 
 // ---- The case table that the JavaScript package is tested against too ----
 
-// A row's text: \t \n \r \v \f \\ and \uXXXX, a UTF-16 unit as UTF-8 bytes (a lone
-// surrogate as if it were a character, as the command reads one on Windows).
+// A row's text: \t \n \r \v \f \\ and \uXXXX, a UTF-16 unit as the bridges hand it
+// over, as UTF-8 bytes (a lone surrogate as if it were a character), by utf8_of,
+// whose bytes command_line_test.cpp pins at every length boundary.
 std::string unescape(std::string_view text) {
   std::string bytes;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -46,16 +49,8 @@ std::string unescape(std::string_view text) {
       const auto unit =
           static_cast<unsigned>(std::stoul(std::string(text.substr(i + 1, 4)), nullptr, 16));
       i += 4;
-      if (unit < 0x80U) {
-        bytes += static_cast<char>(unit);
-      } else if (unit < 0x800U) {
-        bytes += static_cast<char>(0xC0U | (unit >> 6U));
-        bytes += static_cast<char>(0x80U | (unit & 0x3FU));
-      } else {
-        bytes += static_cast<char>(0xE0U | (unit >> 12U));
-        bytes += static_cast<char>(0x80U | ((unit >> 6U) & 0x3FU));
-        bytes += static_cast<char>(0x80U | (unit & 0x3FU));
-      }
+      std::array<char, kMaxUtf8Bytes> unit_bytes{};
+      bytes.append(unit_bytes.data(), utf8_of(unit, unit_bytes));
       continue;
     }
     const std::string_view from = "tnrvf\\";

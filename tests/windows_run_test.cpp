@@ -22,8 +22,8 @@ using testing::Outcome;
 using testing::run_command_line;
 using testing::StdoutTarget;
 
-const std::string kInvalid(answer_to(""));
-const std::string k212(answer_to("212"));
+const std::string kInvalid(answer_of_query(""));
+const std::string k212(answer_of_query("212"));
 
 struct LineCase {
   std::wstring line;
@@ -51,8 +51,8 @@ TEST(WindowsRun, FormsTheQueryFromTheJoinedArguments) {
       {L"\t212", k212},
       {L"orvalen \\\"212\"", kInvalid},  // an escaped quote is part of the code
       {quoted_name + L"212", k212},      // the closing quote ends the name
-      {quoted_name + L" ny", std::string(answer_to("NY"))},
-      {L"\"C:\\odd place\\orvalen.exe\" ca", std::string(answer_to("CA"))},
+      {quoted_name + L" ny", std::string(answer_of_query("NY"))},
+      {L"\"C:\\odd place\\orvalen.exe\" ca", std::string(answer_of_query("CA"))},
       {L"orvalen \xFF12\xFF11\xFF12", kInvalid},  // fullwidth 212
       {L"orvalen \xFF4E\xFF59", kInvalid},        // fullwidth ny
       {L"orvalen \x0662\x0661\x0662", kInvalid},  // Arabic-Indic 212
@@ -83,7 +83,7 @@ std::wstring lower_case(std::string_view key) {
 
 TEST(WindowsRun, AnswersEveryKeyInEitherCase) {
   for (const DirectoryEntry& entry : kDirectory.entries()) {
-    const std::string expected(answer_to(entry.key));
+    const std::string expected(answer_of_query(entry.key));
     EXPECT_EQ(run_command_line(L"orvalen " + lower_case(entry.key)).out, expected) << entry.key;
     if (entry.key.front() >= 'A') {
       const std::wstring key(entry.key.begin(), entry.key.end());
@@ -113,7 +113,7 @@ struct BatchCase {
 const std::string kOldFile = "old\r\n";
 
 TEST(WindowsRun, AnswersTheSameThroughCmd) {
-  const std::string ny(answer_to("NY"));
+  const std::string ny(answer_of_query("NY"));
   const std::string done = "done\r\n";
   const std::vector<BatchCase> cases = {
       {"orvalen ny > out.txt", "", ny},

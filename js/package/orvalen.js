@@ -34,60 +34,63 @@ function compile() {
   }
 }
 
-let core = null;
-let memoryUnits = null;
-let chunkStart = 0;
-let chunkSize = 0;
-let entryCount = 0;
-let heading = "";
-let foundAt = 0;
-let text = "";
-let textAt = 0;
-const answers = [];
-const entryList = [];
-const placeLines = [];
+// Everything made from the module, in one object made on first use. text and
+// textAt are the text that a call of the module is reading, and how far.
+let state = null;
+
+function makeState() {
+  const made = {
+    core: null,
+    units: null,
+    chunkStart: 0,
+    chunkSize: 0,
+    entryCount: 0,
+    heading: "",
+    foundAt: 0,
+    text: "",
+    textAt: 0,
+    answers: [],
+    entries: [],
+    placeLines: [],
+    allEntries: null,
+  };
+  const imports = {
+    orvalen: {
+      read_units: (pointer, capacity) =>
+        writeUnits(made, pointer >> 1, Math.min(capacity, made.text.length - made.textAt)),
+    },
+  };
+  const core = new WebAssembly.Instance(compile(), imports).exports;
+  core._initialize();
+  made.core = core;
+  made.units = new Uint16Array(core.memory.buffer);
+  made.chunkStart = core.text_chunk() >> 1;
+  made.chunkSize = core.text_chunk_size();
+  made.entryCount = core.entry_count();
+  made.heading = bytesOf(core, core.heading_data(), core.heading_size());
+  made.foundAt = core.found_places() >> 1;
+  return made;
+}
+
+function ready() {
+  return state ?? (state = makeState());
+}
 
 // The text's next units, copied where the module asks; how many.
-function writeUnits(start, count) {
+function writeUnits(made, start, count) {
+  const { units, text } = made;
   for (let i = 0; i < count; ++i) {
-    memoryUnits[start + i] = text.charCodeAt(textAt++);
+    units[start + i] = text.charCodeAt(made.textAt++);
   }
   return count;
 }
 
-function ready() {
-  if (core === null) {
-    const imports = {
-      orvalen: {
-        read_units: (pointer, capacity) => writeUnits(pointer >> 1, Math.min(capacity, text.length - textAt)),
-      },
-    };
-    const made = new WebAssembly.Instance(compile(), imports).exports;
-    made._initialize();
-    memoryUnits = new Uint16Array(made.memory.buffer);
-    chunkStart = made.text_chunk() >> 1;
-    chunkSize = made.text_chunk_size();
-    entryCount = made.entry_count();
-    heading = bytesOf(made, made.heading_data(), made.heading_size());
-    foundAt = made.found_places() >> 1;
-    findShort = made.find_short;
-    core = made;
-  }
-  return core;
-}
-
-// Until the module is made, the first call makes it; then the module's own export.
-let findShort = (length, a, b, c, d) => {
-  ready();
-  return findShort(length, a, b, c, d);
-};
-
 // Hands a text to one of the module's calls that read it: find or search.
-function ask(call, given) {
-  text = given;
-  textAt = 0;
-  const result = call(given.length, writeUnits(chunkStart, Math.min(chunkSize, given.length)));
-  text = "";
+function ask(made, call, given) {
+  made.text = given;
+  made.textAt = 0;
+  const result = call(given.length, writeUnits(made, made.chunkStart, Math.min(made.chunkSize, given.length)));
+  made.text = "";
   return result;
 }
 
@@ -106,67 +109,75 @@ function notAString(what, value) {
 }
 
 // The position of the entry that orvalen <code> answers with, or entryCount.
-function find(code) {
+function find(made, code) {
   if (typeof code !== "string") throw notAString("a code", code);
   const length = code.length;
   if (length <= 4) {
-    return findShort(length, code.charCodeAt(0), code.charCodeAt(1), code.charCodeAt(2), code.charCodeAt(3));
+    return made.core.find_short(length, code.charCodeAt(0), code.charCodeAt(1), code.charCodeAt(2), code.charCodeAt(3));
   }
-  return ask(ready().find, code);
+  return ask(made, made.core.find, code);
 }
 
-function bytesOf(made, pointer, size) {
-  return String.fromCharCode.apply(null, new Uint8Array(made.memory.buffer, pointer, size));
+function bytesOf(core, pointer, size) {
+  return String.fromCharCode.apply(null, new Uint8Array(core.memory.buffer, pointer, size));
 }
 
-// Only once the module is made: every caller has found a code, or readied it.
-function blockAt(position) {
+function blockAt(made, position) {
+  const { core } = made;
   return bytesOf(core, core.block_data(position), core.block_size(position));
 }
 
-// An answer is the heading and the block of the entry at its position; made once.
-function makeAnswer(position) {
-  return (answers[position] = heading + blockAt(position));
+// An answer is the heading and the block of the entry at its position.
+function makeAnswer(made, position) {
+  return made.heading + blockAt(made, position);
 }
 
-function entryAt(position) {
-  let entry = entryList[position];
-  if (entry === undefined) {
-    const lines = blockAt(position).split("\r\n");
-    lines.pop(); // the last line's CRLF ends the block
-    entry = Object.freeze({
-      key: bytesOf(core, core.key_data(position), core.key_size(position)),
-      lines: Object.freeze(lines),
-    });
-    entryList[position] = entry;
-  }
-  return entry;
+function makeEntry(made, position) {
+  const { core } = made;
+  const lines = blockAt(made, position).split("\r\n");
+  lines.pop(); // the last line's CRLF ends the block
+  return Object.freeze({
+    key: bytesOf(core, core.key_data(position), core.key_size(position)),
+    lines: Object.freeze(lines),
+  });
+}
+
+// Each entry is made once, and then handed out again.
+function entryAt(made, position) {
+  return made.entries[position] ?? (made.entries[position] = makeEntry(made, position));
+}
+
+function placeLineAt(made, position) {
+  const { core } = made;
+  return (made.placeLines[position] ??= bytesOf(core, core.place_line_data(position), core.place_line_size(position)));
 }
 
 /** What `orvalen <code>` writes, byte for byte: title line, empty line, the
  * entry's lines or "Invalid Code!", each ended by CRLF. */
 function answer(code) {
-  const position = find(code);
-  return answers[position] ?? makeAnswer(position);
+  const made = ready();
+  const position = find(made, code);
+  return made.answers[position] ?? (made.answers[position] = makeAnswer(made, position));
 }
 
 /** The lines of the entry that the code finds, or null where none does. */
 function lookup(code) {
-  const position = find(code);
-  return position === entryCount ? null : entryAt(position).lines;
+  const made = ready();
+  const position = find(made, code);
+  return position === made.entryCount ? null : entryAt(made, position).lines;
 }
 
 /** Every entry, in directory order: its key and its lines. */
-let allEntries = null;
 function entries() {
-  if (allEntries === null) {
-    ready();
-    for (let position = 0; position < entryCount; ++position) {
-      entryAt(position);
+  const made = ready();
+  if (made.allEntries === null) {
+    const all = new Array(made.entryCount);
+    for (let position = 0; position < made.entryCount; ++position) {
+      all[position] = entryAt(made, position);
     }
-    allEntries = Object.freeze(entryList.slice(0, entryCount));
+    made.allEntries = Object.freeze(all);
   }
-  return allEntries;
+  return made.allEntries;
 }
 
 /** The lines whose place holds the text, both folded (white space trimmed and
@@ -175,13 +186,10 @@ function entries() {
 function search(place) {
   if (typeof place !== "string") throw notAString("a place to search for", place);
   const made = ready();
-  const count = ask(made.search, place);
+  const count = ask(made, made.core.search, place);
   const lines = new Array(count);
   for (let i = 0; i < count; ++i) {
-    const position = memoryUnits[foundAt + i];
-    lines[i] =
-      placeLines[position] ??
-      (placeLines[position] = bytesOf(made, made.place_line_data(position), made.place_line_size(position)));
+    lines[i] = placeLineAt(made, made.units[made.foundAt + i]);
   }
   return lines;
 }

@@ -103,6 +103,34 @@ def test_what_it_returns_is_made_once_and_shared() -> None:
     assert orvalen.__version__ == "1.1"
 
 
+def test_each_load_of_the_extension_is_a_module_of_its_own() -> None:
+    import gc
+    import importlib.util
+
+    spec = importlib.util.find_spec("orvalen._core")
+    assert spec is not None and spec.loader is not None
+    second = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(second)
+    assert second is not orvalen._core
+    assert second.lookup("ny") == orvalen.lookup("ny")
+    assert second.lookup("ny") is not orvalen.lookup("ny")  # its own objects
+    del second
+    gc.collect()
+    assert orvalen.lookup("ny") is orvalen.lookup("NY")
+
+
+def test_a_second_interpreter_imports_it_anew() -> None:
+    subinterpreters = pytest.importorskip("_xxsubinterpreters")
+    interpreter = subinterpreters.create()
+    try:
+        subinterpreters.run_string(interpreter, "import orvalen\n"
+                                   "assert orvalen.lookup('ny')[0].startswith('212 - ')\n"
+                                   "assert orvalen.search('boston')")
+    finally:
+        subinterpreters.destroy(interpreter)
+    assert orvalen.lookup("ny") is orvalen.lookup("NY")
+
+
 # ---- python -m orvalen, against the native command ----
 
 def run(args: list[str | bytes], stdout: int | None = subprocess.PIPE) -> subprocess.CompletedProcess[bytes]:

@@ -1,0 +1,66 @@
+// One entry for each question that the core answers, over any source of units:
+// each bridge (the library module for JavaScript, the CPython module) hands over
+// its own kind of text and makes one call, and the rules stay here.
+#pragma once
+
+#include <array>
+#include <concepts>
+#include <cstddef>
+#include <string_view>
+
+#include "built_directory.hpp"
+#include "built_places.hpp"
+#include "query.hpp"
+#include "search.hpp"
+#include "utf8.hpp"
+
+namespace orvalen {
+
+// A text as a bridge holds it: next() gives its next UTF-16 unit or code point,
+// or 0 once it is over; over() tells whether it is, since a text may hold NUL.
+template <typename T>
+concept TextUnits = requires(T units, const T& held) {
+  { units.next() } -> std::convertible_to<unsigned>;
+  { held.over() } -> std::convertible_to<bool>;
+};
+
+inline constexpr std::size_t kEntryCount = built::kEntryCount;
+inline constexpr std::size_t kPlaceCount = built::kPlaceCount;
+inline constexpr std::size_t kLineCount = built::kLineCount;
+
+// Find by key: the position of the entry whose key equals the query byte for
+// byte, or kEntryCount where none does.
+constexpr std::size_t position_of_query(std::string_view query) {
+  return find_position(query, built::kPackedKeys, built::kIndex);
+}
+
+// The position of the entry that the command answers for this text as its one
+// argument, or kEntryCount. The units are read only as far as the query needs.
+template <TextUnits Units>
+constexpr std::size_t position_of(Units units) {
+  return position_of_query(QueryFormer::form(Utf8Bytes(units)).text());
+}
+
+// Find by place: the text folded as search compares it, its units read only until
+// it can match nothing.
+template <TextUnits Units>
+constexpr FoldedText fold(Units units) {
+  FoldedText text;
+  std::array<char, kMaxUtf8Bytes> bytes{};
+  while (!units.over() && !text.matches_nothing()) {
+    const std::size_t size = utf8_of(units.next(), bytes);
+    for (std::size_t i = 0; i < size; ++i) {
+      text.push(bytes[i]);
+    }
+  }
+  return text;
+}
+
+// Calls visit with the position of each place that holds the folded text, in
+// directory order; kPlaces.lines()[position] is its line.
+template <typename Visit>
+constexpr void for_each_place_holding(const FoldedText& text, Visit visit) {
+  built::kPlaceIndex.for_each_match(text, visit);
+}
+
+}  // namespace orvalen

@@ -1,0 +1,69 @@
+// Text outside the core's bytes, UTF-16 units or code points, as the UTF-8 bytes
+// that the core reads: the one conversion that every bridge and the Windows edge
+// share.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+namespace orvalen {
+
+// A UTF-16 unit's or a code point's UTF-8 bytes, a lone surrogate's as if it were
+// a character; how many there are.
+inline constexpr std::size_t kMaxUtf8Bytes = 4;
+constexpr std::size_t utf8_of(unsigned unit, std::array<char, kMaxUtf8Bytes>& bytes) {
+  const auto byte = [](unsigned value) { return static_cast<char>(value); };
+  if (unit < 0x80U) {
+    bytes[0] = byte(unit);
+    return 1;
+  }
+  if (unit < 0x800U) {
+    bytes[0] = byte(0xC0U | (unit >> 6U));
+    bytes[1] = byte(0x80U | (unit & 0x3FU));
+    return 2;
+  }
+  if (unit < 0x10000U) {
+    bytes[0] = byte(0xE0U | (unit >> 12U));
+    bytes[1] = byte(0x80U | ((unit >> 6U) & 0x3FU));
+    bytes[2] = byte(0x80U | (unit & 0x3FU));
+    return 3;
+  }
+  bytes[0] = byte(0xF0U | (unit >> 18U));
+  bytes[1] = byte(0x80U | ((unit >> 12U) & 0x3FU));
+  bytes[2] = byte(0x80U | ((unit >> 6U) & 0x3FU));
+  bytes[3] = byte(0x80U | (unit & 0x3FU));
+  return 4;
+}
+
+// UTF-16 units, or code points, as the bytes a query is formed from: each ASCII
+// unit is its own byte, every other unit its UTF-8 form (a lone surrogate as if it
+// were a character), all bytes from 128 up, so that no text outside ASCII, such as
+// fullwidth digits, ever becomes a key. A unit is read only when its first byte
+// is wanted.
+template <typename Units>
+class Utf8Bytes {
+ public:
+  constexpr explicit Utf8Bytes(Units units) : units_(units) {}
+
+  // The next byte, or '\0' once the units are over.
+  constexpr char next() {
+    if (next_ < size_) {
+      return bytes_[next_++];
+    }
+    const unsigned unit = units_.next();
+    if (unit < 0x80U) {
+      return static_cast<char>(unit);
+    }
+    size_ = utf8_of(unit, bytes_);
+    next_ = 0;
+    return bytes_[next_++];
+  }
+
+ private:
+  Units units_;
+  std::array<char, kMaxUtf8Bytes> bytes_{};
+  std::size_t size_ = 0;
+  std::size_t next_ = 0;
+};
+
+}  // namespace orvalen
