@@ -1,6 +1,6 @@
 // The lines of every answer a run can give, at compile time: each entry's, in
 // directory order, then the not-found line alone. Internal, for laying answers
-// out: answer.cpp lays out the command's, wasm_edge.cpp the library module's.
+// out: answer.cpp lays out the command's, blocks.hpp the library module's.
 #pragma once
 
 #include <cstddef>

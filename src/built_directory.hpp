@@ -1,7 +1,9 @@
 // The directory as built from the three tables at compile time: every line, every
-// entry, the packed keys and find's index. Internal: the library's users see it
-// through kDirectory; the run lays its answers out from it (answer.cpp), and
-// directory.cpp checks every invariant of the tables against it.
+// entry, the packed keys and find's index. Internal to the core: the library's
+// users see it through kDirectory, and the bridges through questions.hpp; the
+// core's own files build on it (answer_lines.hpp, built_places.hpp,
+// questions.hpp), and directory.cpp checks every invariant of the tables
+// against it.
 #pragma once
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The places as built from the directory's lines at compile time, for search:
 // each distinct line once, its place folded, every folded place back to back in
-// one array. Internal, as built_directory.hpp is: the library's users see it
-// through kPlaces.
+// one array. Internal to the core, as built_directory.hpp is: the library's users
+// see it through kPlaces, the bridges through questions.hpp and blocks.hpp.
 #pragma once
 
 #include <array>
