@@ -1,6 +1,6 @@
 // Writes the fuzzers' seed corpus into a folder: every key of the directory, its
-// lower-case form, the edge cases of forming the query, and for find by place each
-// three-digit code's first place.
+// lower-case form, the edge cases of forming the query, for find by place each
+// three-digit code's first place, and whole numbers in the shapes people copy.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -64,6 +64,13 @@ int main(int argc, char** argv) {
                                       "12"sv,
                                       "2120"sv, "NYC"sv, "\0\0ny"sv, "  \0 \0ca"sv}) {
     ok = ok && write_seed(folder, edge);
+  }
+  // Whole numbers in their shapes, and places as people misspell and accent them.
+  for (const std::string_view number :
+       {"+44 20 7946 0958"sv, "(212) 555-0123"sv, "tel:+14155550100"sv, "011 44 20 7946 0958"sv,
+        "1-800-FLOWERS"sv, "212-555-0123 ext. 45"sv, "212-555-0123#45"sv,
+        "212\u00a0555\u20130123"sv, "+420 123 456 789"sv, "cincinnati"sv, "qu\u00e9bec"sv}) {
+    ok = ok && write_seed(folder, number);
   }
   ok = ok && write_seed(folder, std::string(200, '2'));
   ok = ok && write_seed(folder, std::string(5000, ' ') + "212");

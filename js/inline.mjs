@@ -8,4 +8,4 @@ export function inlinedBody(modulePath) {
   return body.replace("@ORVALEN_MODULE_BASE64@", () => base64);
 }
 
-export const exportedNames = ["answer", "lookup", "entries", "search"];
+export const exportedNames = ["answer", "lookup", "entries", "search", "searchMarked", "lookupNumber"];

@@ -109,9 +109,10 @@ PyObject* search(PyObject* module, PyObject* text) {
   }
   std::array<std::uint16_t, orvalen::kMaxSearchResults> found{};
   std::size_t count = 0;
-  orvalen::for_each_place_holding(orvalen::fold(CodePoints(text)), [&](std::size_t place) {
-    found[count++] = static_cast<std::uint16_t>(place);
-  });
+  orvalen::for_each_place_found(orvalen::fold(CodePoints(text)),
+                                [&](std::size_t place, orvalen::Mark /*unused*/) {
+                                  found[count++] = static_cast<std::uint16_t>(place);
+                                });
   State& state = state_of(module);
   if (count == 0) {
     return new_reference(state.empty);
@@ -124,6 +125,17 @@ PyObject* search(PyObject* module, PyObject* text) {
     PyTuple_SET_ITEM(lines, static_cast<Py_ssize_t>(i), new_reference(state.place_lines[found[i]]));
   }
   return lines;
+}
+
+PyObject* lookup_number(PyObject* module, PyObject* number) {
+  if (!PyUnicode_Check(number)) {
+    return not_a_str("a telephone number", number);
+  }
+  const orvalen::LineAt at = orvalen::number_line_of(CodePoints(number));
+  if (!at.found()) {
+    Py_RETURN_NONE;
+  }
+  return new_reference(PyTuple_GET_ITEM(state_of(module).lines[at.entry], at.line));
 }
 
 PyObject* entries(PyObject* module, PyObject* /*unused*/) {
@@ -293,8 +305,11 @@ PyMethodDef methods[] = {
     {"answer", answer, METH_O,
      "answer(code, /)\n--\n\nWhat `orvalen CODE` writes, title line and CRLF line ends included."},
     {"search", search, METH_O,
-     "search(text, /)\n--\n\nThe lines whose place holds the text, both folded, in directory "
+     "search(text, /)\n--\n\nThe lines whose place the text finds, both folded, in directory "
      "order."},
+    {"lookup_number", lookup_number, METH_O,
+     "lookup_number(number, /)\n--\n\nThe one line that a whole telephone number leads to, or "
+     "None."},
     {"entries", entries, METH_NOARGS,
      "entries()\n--\n\nEvery (key, lines) of the directory, in its order."},
     {"command_answer", command_answer, METH_O,

@@ -1,7 +1,8 @@
 // The directory laid out at compile time for a library that hands its bytes to a
 // caller: every entry's lines as one block of text, the answers' heading once,
-// each entry's key, and where each place's line starts. The library module for
-// JavaScript reads its answers from here; it holds no other copy of the lines.
+// and each entry's key. The library module for JavaScript reads its answers from
+// here, and find by place reads the places' lines here too, so that the module
+// holds no other copy of the lines.
 #pragma once
 
 #include <array>
@@ -13,9 +14,7 @@
 
 #include "answer.hpp"
 #include "answer_lines.hpp"
-#include "built_places.hpp"
 #include "directory.hpp"
-#include "search.hpp"
 
 namespace orvalen::blocks {
 
@@ -32,7 +31,7 @@ consteval std::array<char, kHeadingSize> lay_out_heading() {
   return heading;
 }
 
-constexpr std::array<char, kHeadingSize> kHeading = lay_out_heading();
+inline constexpr std::array<char, kHeadingSize> kHeading = lay_out_heading();
 
 // An entry's key: the bytes of its packed form that follow the length byte, on a
 // little-endian machine, as WebAssembly's is, so that the keys are held once.
@@ -59,8 +58,8 @@ consteval std::size_t blocks_size() {
 struct Blocks {
   std::array<char, blocks_size()> bytes;
   std::array<std::uint16_t, kAnswerCount + 1> starts;  // and where the last one ends
-  // Where each place's line starts in bytes; it ends at its CR.
-  std::array<std::uint16_t, built::kPlaceCount> place_lines;
+  // Where each of the directory's lines starts in bytes; it ends at its CR.
+  std::array<std::uint16_t, built::kLineCount> line_starts;
 };
 
 consteval Blocks lay_out_blocks() {
@@ -68,12 +67,11 @@ consteval Blocks lay_out_blocks() {
   std::size_t end = 0;
   std::size_t block = 0;
   std::size_t line = 0;
-  std::size_t place = 0;
   for_each_answer_lines([&](std::span<const std::string_view> lines) {
     blocks.starts[block++] = static_cast<std::uint16_t>(end);
     for (const std::string_view text : lines) {
-      if (block <= built::kEntryCount && built::kFirstOfTheirFold[line++]) {
-        blocks.place_lines[place++] = static_cast<std::uint16_t>(end);
+      if (block <= built::kEntryCount) {
+        blocks.line_starts[line++] = static_cast<std::uint16_t>(end);
       }
       for (const char c : text) {
         blocks.bytes[end++] = c;
@@ -87,7 +85,7 @@ consteval Blocks lay_out_blocks() {
   return blocks;
 }
 
-constexpr Blocks kBlocks = lay_out_blocks();
+inline constexpr Blocks kBlocks = lay_out_blocks();
 static_assert(kBlocks.bytes.size() <= UINT16_MAX, "the blocks outgrow their starts");
 
 // The block of the answer at a position: an entry's, or the not-found line's.
@@ -96,32 +94,10 @@ constexpr std::string_view block_at(std::size_t position) {
   return {kBlocks.bytes.data() + start, kBlocks.starts[position + 1] - start};
 }
 
-// A place's line, by its position among the places.
-constexpr std::string_view place_line(std::size_t position) {
-  const char* start = kBlocks.bytes.data() + kBlocks.place_lines[position];
-  std::size_t size = 0;
-  while (start[size] != '\r') {
-    ++size;
-  }
-  return {start, size};
+// The line that starts at this offset of the blocks, up to its CR.
+constexpr std::string_view line_from(std::size_t start) {
+  const std::string_view rest(kBlocks.bytes.data() + start, kBlocks.bytes.size() - start);
+  return rest.substr(0, rest.find('\r'));
 }
-
-// The places folded on first use, from the lines that the blocks hold, by the
-// library's own fold: a library that reads its lines from here carries room for
-// the folded places, not a second copy of them.
-class PlacesFoldedOnFirstUse {
- public:
-  PlaceIndex index() {
-    if (!folded_) {
-      built::fold_places_into(places_, [](std::size_t i) { return place_line(i); });
-      folded_ = true;
-    }
-    return built::index_of(places_);
-  }
-
- private:
-  built::FoldedPlaces places_{};
-  bool folded_ = false;
-};
 
 }  // namespace orvalen::blocks

@@ -1,7 +1,7 @@
 // The places as built from the directory's lines at compile time, for search:
-// each distinct line once, its place folded, every folded place back to back in
-// one array. Internal to the core, as built_directory.hpp is: the library's users
-// see it through kPlaces, the bridges through questions.hpp and blocks.hpp.
+// each distinct line once, where its line stands in the blocks, and every word
+// start that the places serve, sorted. Internal to the core, as built_directory.hpp is: the
+// library's users see it through kPlaces, the bridges through questions.hpp and blocks.hpp.
 #pragma once
 
 #include <array>
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "blocks.hpp"
 #include "built_directory.hpp"
 #include "search.hpp"
 
@@ -71,23 +72,7 @@ consteval std::size_t count_places() {
   return count;
 }
 
-// Each place's folded text and its line feed.
-consteval std::size_t folded_places_size() {
-  std::size_t size = 0;
-  for (std::size_t i = 0; i < kLineCount; ++i) {
-    size += kFirstOfTheirFold[i] ? FoldedText(place_of(kLines[i])).text().size() + 1 : 0;
-  }
-  return size;
-}
-
 inline constexpr std::size_t kPlaceCount = count_places();
-
-// Kept apart from the lines, so that a user of the index alone holds no copy of
-// them.
-struct FoldedPlaces {
-  std::array<char, folded_places_size()> bytes;
-  std::array<std::uint16_t, kPlaceCount + 1> starts;  // and where the last one ends
-};
 
 consteval std::array<std::string_view, kPlaceCount> place_lines() {
   std::array<std::string_view, kPlaceCount> lines{};
@@ -100,37 +85,113 @@ consteval std::array<std::string_view, kPlaceCount> place_lines() {
   return lines;
 }
 
-// Folds every place into places, line_of(i) being place i's line: at compile time
-// from kPlaceLines, and in the library module at run time from the lines that its
-// answers hold, so that the module carries no second copy of them.
-template <typename LineOf>
-constexpr void fold_places_into(FoldedPlaces& places, LineOf line_of) {
-  std::size_t end = 0;
-  for (std::size_t i = 0; i < kPlaceCount; ++i) {
-    places.starts[i] = static_cast<std::uint16_t>(end);
-    const FoldedText place(place_of(line_of(i)));
-    for (const char c : place.text()) {
-      places.bytes[end++] = c;
-    }
-    places.bytes[end++] = '\n';
-  }
-  places.starts[kPlaceCount] = static_cast<std::uint16_t>(end);
-}
-
-constexpr PlaceIndex index_of(const FoldedPlaces& places) {
-  return {std::string_view(places.bytes.data(), places.bytes.size()), places.starts};
-}
-
+// Each place's line, as the directory holds it.
 inline constexpr std::array<std::string_view, kPlaceCount> kPlaceLines = place_lines();
 
-consteval FoldedPlaces fold_places() {
-  FoldedPlaces places{};
-  fold_places_into(places, [](std::size_t i) { return kPlaceLines[i]; });
-  return places;
+// Where each place's line starts in the blocks, which search reads.
+consteval std::array<std::uint16_t, kPlaceCount> place_line_starts() {
+  std::array<std::uint16_t, kPlaceCount> starts{};
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < kLineCount; ++i) {
+    if (kFirstOfTheirFold[i]) {
+      starts[next++] = blocks::kBlocks.line_starts[i];
+    }
+  }
+  return starts;
 }
 
-inline constexpr FoldedPlaces kFoldedPlaces = fold_places();
-inline constexpr PlaceIndex kPlaceIndex = index_of(kFoldedPlaces);
+inline constexpr std::array<std::uint16_t, kPlaceCount> kPlaceLineStarts = place_line_starts();
+
+// The words after which a place names what it does not serve, up to the next ")"
+// or its end.
+inline constexpr std::array<std::string_view, 3> kExcludingWords = {"excluding", "excludes",
+                                                                    "outside"};
+
+// Calls visit with the offset in the blocks of each word start that a place
+// serves, place by place, in order.
+template <typename Visit>
+constexpr void for_each_served_word_start(Visit visit) {
+  for (const std::uint16_t line_start : kPlaceLineStarts) {
+    const std::string_view line = blocks::line_from(line_start);
+    const std::size_t place_start = line.find(kPlaceMark) + kPlaceMark.size();
+    bool excluded = false;
+    for (std::size_t at = place_start; at < line.size(); ++at) {
+      const char c = to_small(line[at]);
+      if (c == ')') {
+        excluded = false;
+      }
+      if (!is_word_char(c) || (at > place_start && is_word_char(to_small(line[at - 1])))) {
+        continue;
+      }
+      std::size_t end = at;
+      while (end < line.size() && is_word_char(to_small(line[end]))) {
+        ++end;
+      }
+      if (!excluded) {
+        visit(line_start + at);
+      }
+      const std::string_view word = line.substr(at, end - at);
+      for (const std::string_view excluding : kExcludingWords) {
+        bool same = word.size() == excluding.size();
+        for (std::size_t i = 0; same && i < word.size(); ++i) {
+          same = to_small(word[i]) == excluding[i];
+        }
+        excluded = excluded || same;
+      }
+    }
+  }
+}
+
+consteval std::size_t count_served_word_starts() {
+  std::size_t count = 0;
+  for_each_served_word_start([&](std::size_t) { ++count; });
+  return count;
+}
+
+inline constexpr std::size_t kServedWordStarts = count_served_word_starts();
+
+// How the blocks from a compare with the blocks from b, folded, up to the first
+// line end; a line end sorts first.
+constexpr bool folds_before(std::size_t a, std::size_t b) {
+  const std::string_view bytes(blocks::kBlocks.bytes.data(), blocks::kBlocks.bytes.size());
+  while (true) {
+    const auto x = static_cast<unsigned char>(to_small(bytes[a++]));
+    const auto y = static_cast<unsigned char>(to_small(bytes[b++]));
+    if (x != y || x == '\r') {
+      return x < y;
+    }
+  }
+}
+
+// The served word starts, sorted by what follows them, folded: a merge sort,
+// whose steps stay within what a compiler evaluates.
+consteval std::array<std::uint16_t, kServedWordStarts> sorted_word_starts() {
+  std::array<std::uint16_t, kServedWordStarts> starts{};
+  std::size_t next = 0;
+  for_each_served_word_start(
+      [&](std::size_t at) { starts[next++] = static_cast<std::uint16_t>(at); });
+  std::array<std::uint16_t, kServedWordStarts> merged{};
+  for (std::size_t width = 1; width < starts.size(); width *= 2) {
+    for (std::size_t left = 0; left < starts.size(); left += 2 * width) {
+      const std::size_t middle = std::min(left + width, starts.size());
+      const std::size_t right = std::min(left + 2 * width, starts.size());
+      std::size_t a = left;
+      std::size_t b = middle;
+      for (std::size_t out = left; out < right; ++out) {
+        const bool take_b = a == middle || (b < right && folds_before(starts[b], starts[a]));
+        merged[out] = take_b ? starts[b++] : starts[a++];
+      }
+    }
+    starts = merged;
+  }
+  return starts;
+}
+
+inline constexpr std::array<std::uint16_t, kServedWordStarts> kWordStarts = sorted_word_starts();
+
+inline constexpr PlaceIndex kPlaceIndex{
+    std::string_view(blocks::kBlocks.bytes.data(), blocks::kBlocks.bytes.size()), kPlaceLineStarts,
+    kWordStarts};
 inline constexpr Places kBuiltPlaces{kPlaceIndex, kPlaceLines};
 
 }  // namespace orvalen::built

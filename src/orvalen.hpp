@@ -8,6 +8,7 @@
 //   for (std::string_view line : orvalen::search("boston")) { ... }
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "directory.hpp"
@@ -27,5 +28,12 @@ namespace orvalen {
 // Exact as stored, in directory order, each once; a text shorter than two
 // characters once folded finds nothing.
 [[nodiscard]] inline SearchResults search(std::string_view text) { return kPlaces.search(text); }
+
+// The one line that a whole telephone number leads to ("+44 20 7946 0958" gives
+// "44 - United Kingdom", "(212) 555-0123" gives 212's first line), or nullopt:
+// an international prefix (+, 011 or 00) and a calling code, or a North
+// American number of 10 digits, or 11 that start with 1; separators, a "tel:"
+// before it, an extension after it and keypad letters (1-800-FLOWERS) allowed.
+[[nodiscard]] std::optional<std::string_view> lookup_number(std::string_view text);
 
 }  // namespace orvalen

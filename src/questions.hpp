@@ -10,6 +10,7 @@
 
 #include "built_directory.hpp"
 #include "built_places.hpp"
+#include "number.hpp"
 #include "query.hpp"
 #include "search.hpp"
 #include "utf8.hpp"
@@ -27,6 +28,10 @@ concept TextUnits = requires(T units, const T& held) {
 inline constexpr std::size_t kEntryCount = built::kEntryCount;
 inline constexpr std::size_t kPlaceCount = built::kPlaceCount;
 inline constexpr std::size_t kLineCount = built::kLineCount;
+static_assert(kMaxLinesPerEntry < 16, "a line crosses a bridge as entry * 16 + line");
+
+// Where each place's line starts in the blocks (blocks::line_from reads it).
+inline constexpr const auto& kPlaceLineStarts = built::kPlaceLineStarts;
 
 // Find by key: the position of the entry whose key equals the query byte for
 // byte, or kEntryCount where none does.
@@ -56,11 +61,27 @@ constexpr FoldedText fold(Units units) {
   return text;
 }
 
-// Calls visit with the position of each place that holds the folded text, in
-// directory order; kPlaces.lines()[position] is its line.
-template <typename Visit>
-constexpr void for_each_place_holding(const FoldedText& text, Visit visit) {
-  built::kPlaceIndex.for_each_match(text, visit);
+// Calls found(position, mark) for each place that the folded text finds, in
+// directory order, kPlaces.lines()[position] being its line; true where they are
+// the nearest spelling.
+template <typename Found>
+constexpr bool for_each_place_found(const FoldedText& text, Found found) {
+  return built::kPlaceIndex.for_each_found(text, found);
+}
+
+// A whole number: the line that it leads to, its units read only as far as they
+// can change it.
+template <TextUnits Units>
+constexpr LineAt number_line_of(Units units) {
+  NumberReader reader;
+  std::array<char, kMaxUtf8Bytes> bytes{};
+  while (!units.over() && !reader.decided()) {
+    const std::size_t size = utf8_of(units.next(), bytes);
+    for (std::size_t i = 0; i < size; ++i) {
+      reader.push(bytes[i]);
+    }
+  }
+  return reader.line();
 }
 
 }  // namespace orvalen

@@ -1,6 +1,19 @@
-// Find by place: the lines of the directory whose place holds a text, the other way
-// round from find by key. Everything is constexpr, so a search can be proved at
-// compile time; nothing is allocated.
+// Find by place: the lines of the directory whose place a text starts a word of,
+// the other way round from find by key. Everything is constexpr, so a search can
+// be proved at compile time; nothing is allocated, and no search does more than a
+// fixed amount of work, whatever its text.
+//
+// The rules, over a text and each place (the text after a line's first " - "),
+// both folded:
+// - the place matches where the text starts at a word start (the first character
+//   of a run of a-z and 0-9), and it may end anywhere: "bost" finds Boston;
+// - what a place names after "excluding", "excludes" or "outside", up to the next
+//   ")" or its end, is not served: a match that starts there does not count;
+// - only where nothing matched, and the text is one word of five or more letters,
+//   a place word within one edit of it (two from eight letters on) matches: the
+//   nearest spelling;
+// - lines that are equal once folded count once, as the first of them, and the
+//   lines come in directory order.
 #pragma once
 
 #include <algorithm>
@@ -9,35 +22,60 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
-#include <type_traits>
+#include <utility>
 
 #include "directory.hpp"
 
 namespace orvalen {
 
-// A text shorter than this, once folded, finds nothing: one letter is in nearly
-// every place.
+// A text shorter than this, once folded, finds nothing: one letter starts a word
+// in nearly every place.
 inline constexpr std::size_t kMinSearchLength = 2;
 
 // No search finds more than the directory's 397 lines.
 inline constexpr std::size_t kMaxSearchResults = 397;
 
+// The nearest spelling: only for one word of this many letters or more, and
+// within this many edits (two from kTwoEditsLength letters on).
+inline constexpr std::size_t kMinNearestLength = 5;
+inline constexpr std::size_t kTwoEditsLength = 8;
+
 constexpr bool is_ascii_space(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+constexpr bool is_word_char(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+
+constexpr char to_small(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+// The letter that each of U+00C0 to U+017F folds to: the ASCII letter that its
+// canonical decomposition begins with, small, or '.' where it has none (Æ, Ð, ×,
+// Ø, ß, Đ, Ħ, ı, Ĳ, Ł, Œ, ſ and the like), which matches nothing.
+inline constexpr std::string_view kAccentFolds =
+    "aaaaaa.ceeeeiiii.nooooo..uuuuy.."
+    "aaaaaa.ceeeeiiii.nooooo..uuuuy.y"
+    "aaaaaaccccccccdd..eeeeeeeeeegggg"
+    "gggghh..iiiiiiiii...jjkk.llllll."
+    "...nnnnnn...oooooo..rrrrrrssssss"
+    "sstttt..uuuuuuuuuuuuwwyyyzzzzzz.";
+inline constexpr unsigned kFirstAccented = 0xC0;
+static_assert(kAccentFolds.size() == 0x180 - kFirstAccented);
+
 // A text folded as search compares it: ASCII white space trimmed at both ends and
-// each inner run made one blank, A to Z made small letters, nothing else changed.
-// Bytes arrive one at a time, so that a caller can hand over text of any length in
-// any shape; it holds at most kMaxLineLength bytes. A longer text, or one with a
-// byte that no line holds (the lines are printable ASCII), is in no place: it then
-// matches nothing, and the rest of the text need not be read.
+// each inner run made one blank, A to Z made small, the accented letters above
+// made their ASCII letter. It arrives as UTF-8 bytes, one at a time, so that a
+// caller can hand over text of any length in any shape; it holds at most
+// kMaxLineLength characters. A longer text, or one with a character that no line
+// holds (the lines are printable ASCII), is in no place: it then matches nothing,
+// and the rest of the text need not be read.
 class FoldedText {
  public:
   constexpr FoldedText() = default;
   constexpr explicit FoldedText(std::string_view text) {
     for (const char c : text) {
-      if (matches_nothing()) {
+      if (in_no_place_) {
         break;
       }
       push(c);
@@ -45,10 +83,41 @@ class FoldedText {
   }
 
   constexpr void push(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (lead_ != 0) {  // the second byte of U+0080 to U+07FF
+      const unsigned point = ((lead_ & 0x1FU) << 6U) | (byte & 0x3FU);
+      const bool follows = (byte & 0xC0U) == 0x80U;
+      lead_ = 0;
+      const bool accented =
+          follows && point >= kFirstAccented && point - kFirstAccented < kAccentFolds.size();
+      const char letter = accented ? kAccentFolds[point - kFirstAccented] : '.';
+      letter == '.' ? drop() : take(letter);
+      return;
+    }
+    if (byte >= 0x80U) {
+      byte >= 0xC2U && byte <= 0xDFU ? static_cast<void>(lead_ = byte) : drop();
+      return;
+    }
     if (is_ascii_space(c)) {
       blank_pending_ = size_ > 0;
       return;
     }
+    take(to_small(c));
+  }
+
+  // Matches nothing, whatever follows.
+  [[nodiscard]] constexpr bool matches_nothing() const { return in_no_place_ || lead_ != 0; }
+
+  [[nodiscard]] constexpr std::string_view text() const { return {bytes_.data(), size_}; }
+
+  // One word of letters a to z alone, as the nearest spelling is looked for.
+  [[nodiscard]] constexpr bool is_one_word_of_letters() const {
+    return std::all_of(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(size_),
+                       [](char c) { return c >= 'a' && c <= 'z'; });
+  }
+
+ private:
+  constexpr void take(char c) {
     if (blank_pending_) {
       blank_pending_ = false;
       append(' ');
@@ -56,27 +125,203 @@ class FoldedText {
     append(c);
   }
 
-  // Matches nothing, whatever follows.
-  [[nodiscard]] constexpr bool matches_nothing() const { return in_no_place_; }
-
-  [[nodiscard]] constexpr std::string_view text() const { return {bytes_.data(), size_}; }
-
- private:
   constexpr void append(char c) {
     if (c < ' ' || c > '~' || size_ == bytes_.size()) {
-      in_no_place_ = true;
+      drop();
       return;
     }
-    bytes_[size_++] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+    bytes_[size_++] = c;
   }
+
+  constexpr void drop() { in_no_place_ = true; }
 
   std::array<char, kMaxLineLength> bytes_{};
   std::size_t size_ = 0;
+  unsigned lead_ = 0;  // a lead byte whose second byte has not come yet
   bool blank_pending_ = false;
   bool in_no_place_ = false;
 };
 
-// What a search found: lines of the directory, exact as stored, in directory order.
+// The optimal string alignment distance of a and b (insertions, deletions,
+// substitutions and swaps of two neighbours), or limit + 1 where it is more than
+// limit. a is at most kMaxLineLength long.
+constexpr std::size_t edits_within(std::string_view a, std::string_view b, std::size_t limit) {
+  const std::size_t longer = std::max(a.size(), b.size());
+  if (longer - std::min(a.size(), b.size()) > limit || b.size() > kMaxLineLength) {
+    return limit + 1;
+  }
+  std::array<std::array<std::size_t, kMaxLineLength + 1>, 3> rows{};  // i-2, i-1, i
+  for (std::size_t j = 0; j <= b.size(); ++j) {
+    rows[1][j] = j;
+  }
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    auto& row = rows[(i + 1) % 3];
+    const auto& above = rows[i % 3];
+    const auto& two_above = rows[(i + 2) % 3];
+    row[0] = i;
+    std::size_t best = std::min(
+        row[0], *std::min_element(above.begin(),
+                                  above.begin() + static_cast<std::ptrdiff_t>(b.size() + 1)));
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+      row[j] = std::min({above[j] + 1, row[j - 1] + 1, above[j - 1] + cost});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        row[j] = std::min(row[j], two_above[j - 2] + 1);
+      }
+      best = std::min(best, row[j]);
+    }
+    if (best > limit) {  // so is every later row, which builds on this one and the last
+      return limit + 1;
+    }
+  }
+  return std::min(rows[(a.size() + 1) % 3][b.size()], limit + 1);
+}
+
+// Where a match lies in its line, for a caller that marks it.
+struct Mark {
+  std::uint8_t start = 0;
+  std::uint8_t size = 0;
+};
+
+// The places of the directory's distinct lines, for search. The lines stand in
+// one text, each ended by CR (and LF), exact as stored; each place's line starts
+// at its line start, and a place is served from each of its word starts, which
+// stand sorted by what follows them, folded, so that the starts that a text
+// begins lie in one range that a binary search finds.
+class PlaceIndex {
+ public:
+  constexpr PlaceIndex(std::string_view lines, std::span<const std::uint16_t> line_starts,
+                       std::span<const std::uint16_t> word_starts)
+      : lines_(lines), line_starts_(line_starts), word_starts_(word_starts) {}
+
+  // Calls found(place, mark) for each place that the folded text finds, in
+  // directory order; true where those were the nearest spelling.
+  template <typename Found>
+  constexpr bool for_each_found(const FoldedText& text, Found found) const {
+    const std::string_view wanted = text.text();
+    if (text.matches_nothing() || wanted.size() < kMinSearchLength) {
+      return false;
+    }
+    Hits hits;
+    const auto [first, last] = starts_beginning(wanted);
+    for (auto at = first; at != last; ++at) {
+      hits.add(place_of(*at), *at, wanted.size());
+    }
+    const bool nearest =
+        hits.none() && wanted.size() >= kMinNearestLength && text.is_one_word_of_letters();
+    if (nearest) {
+      add_nearest_spellings(wanted, hits);
+    }
+    hits.visit(line_starts_, found);
+    return nearest && !hits.none();
+  }
+
+ private:
+  // The places found so far, each with its first match.
+  class Hits {
+   public:
+    constexpr void add(std::size_t place, std::size_t at, std::size_t size) {
+      auto& word = found_[place / 64];
+      const std::uint64_t bit = std::uint64_t{1} << (place % 64);
+      if ((word & bit) == 0 || at < at_[place]) {
+        at_[place] = static_cast<std::uint16_t>(at);
+        size_[place] = static_cast<std::uint8_t>(size);
+      }
+      word |= bit;
+    }
+    [[nodiscard]] constexpr bool none() const {
+      return std::all_of(found_.begin(), found_.end(), [](std::uint64_t w) { return w == 0; });
+    }
+    template <typename Found>
+    constexpr void visit(std::span<const std::uint16_t> line_starts, Found found) const {
+      for (std::size_t place = 0; place < line_starts.size(); ++place) {
+        if ((found_[place / 64] >> (place % 64) & 1U) != 0) {
+          found(place,
+                Mark{static_cast<std::uint8_t>(at_[place] - line_starts[place]), size_[place]});
+        }
+      }
+    }
+
+   private:
+    std::array<std::uint64_t, (kMaxSearchResults + 63) / 64> found_{};
+    std::array<std::uint16_t, kMaxSearchResults> at_{};
+    std::array<std::uint8_t, kMaxSearchResults> size_{};
+  };
+
+  // How the text from a word start compares with wanted, folded: below 0 where
+  // it sorts before, 0 where wanted begins it, above 0 where it sorts after.
+  [[nodiscard]] constexpr int compare_from(std::size_t at, std::string_view wanted) const {
+    for (const char w : wanted) {
+      const char c = to_small(lines_[at++]);
+      if (c != w) {
+        return static_cast<unsigned char>(c) < static_cast<unsigned char>(w) ? -1 : 1;
+      }
+    }
+    return 0;
+  }
+
+  using Starts = std::span<const std::uint16_t>;
+
+  // The word starts whose text wanted begins: one range of the sorted starts.
+  [[nodiscard]] constexpr std::pair<Starts::iterator, Starts::iterator> starts_beginning(
+      std::string_view wanted) const {
+    const auto first =
+        std::partition_point(word_starts_.begin(), word_starts_.end(),
+                             [&](std::uint16_t at) { return compare_from(at, wanted) < 0; });
+    const auto last = std::partition_point(
+        first, word_starts_.end(), [&](std::uint16_t at) { return compare_from(at, wanted) == 0; });
+    return std::pair(first, last);
+  }
+
+  [[nodiscard]] constexpr std::size_t place_of(std::size_t at) const {
+    return static_cast<std::size_t>(std::upper_bound(line_starts_.begin(), line_starts_.end(), at) -
+                                    line_starts_.begin()) -
+           1;
+  }
+
+  // The word that starts at a word start, folded, as far as it runs.
+  [[nodiscard]] constexpr std::size_t word_size(std::size_t at) const {
+    std::size_t size = 0;
+    while (is_word_char(to_small(lines_[at + size]))) {
+      ++size;
+    }
+    return size;
+  }
+
+  // Every served word within the edits that wanted allows. Equal words stand next
+  // to each other in the sorted starts, so each is measured once.
+  constexpr void add_nearest_spellings(std::string_view wanted, Hits& hits) const {
+    const std::size_t limit = wanted.size() >= kTwoEditsLength ? 2 : 1;
+    std::array<char, kMaxLineLength> word{};
+    std::size_t word_length = 0;
+    bool near = false;
+    for (const std::uint16_t at : word_starts_) {
+      const std::size_t size = std::min(word_size(at), word.size());
+      bool same = size == word_length;
+      for (std::size_t i = 0; same && i < size; ++i) {
+        same = word[i] == to_small(lines_[at + i]);
+      }
+      if (!same) {
+        for (std::size_t i = 0; i < size; ++i) {
+          word[i] = to_small(lines_[at + i]);
+        }
+        word_length = size;
+        near = edits_within(wanted, {word.data(), size}, limit) <= limit;
+      }
+      if (near) {
+        hits.add(place_of(at), at, size);
+      }
+    }
+  }
+
+  std::string_view lines_;
+  std::span<const std::uint16_t> line_starts_;
+  std::span<const std::uint16_t> word_starts_;
+};
+
+// What a search found: lines of the directory, exact as stored, in directory
+// order, each with where its match lies; and whether they are the nearest
+// spelling rather than what the text begins.
 class SearchResults {
  public:
   [[nodiscard]] constexpr std::span<const std::string_view> lines() const {
@@ -88,61 +333,23 @@ class SearchResults {
   [[nodiscard]] constexpr auto begin() const { return lines().begin(); }
   [[nodiscard]] constexpr auto end() const { return lines().end(); }
 
-  constexpr void add(std::string_view line) { lines_[size_++] = line; }
+  // The part of line i that matched: the text, or the nearest word.
+  [[nodiscard]] constexpr std::string_view marked(std::size_t i) const {
+    return lines_[i].substr(marks_[i].start, marks_[i].size);
+  }
+  [[nodiscard]] constexpr bool nearest_spelling() const { return nearest_; }
+
+  constexpr void add(std::string_view line, Mark mark) {
+    marks_[size_] = mark;
+    lines_[size_++] = line;
+  }
+  constexpr void set_nearest_spelling(bool nearest) { nearest_ = nearest; }
 
  private:
   std::array<std::string_view, kMaxSearchResults> lines_{};
+  std::array<Mark, kMaxSearchResults> marks_{};
   std::size_t size_ = 0;
-};
-
-// Where wanted first stands in text at or after from, or npos. At run time the
-// library's find, which skips ahead with memchr; in a constant expression a plain
-// walk of positions, since GCC cannot evaluate the library's pointer tests there
-// in a build with sanitizers.
-constexpr std::size_t find_from(std::string_view text, std::string_view wanted, std::size_t from) {
-  if (!std::is_constant_evaluated()) {
-    return text.find(wanted, from);
-  }
-  for (std::size_t at = from; at + wanted.size() <= text.size(); ++at) {
-    if (text.substr(at, wanted.size()) == wanted) {
-      return at;
-    }
-  }
-  return std::string_view::npos;
-}
-
-// The places of the directory's distinct lines (the text after each line's first
-// " - "), folded, in directory order; lines that are equal once folded stand
-// once, as the first of them. The folded places stand back to back in one text,
-// each ended by a line feed, which no folded text holds, so that one scan of it
-// finds every place that holds a text, and no match runs from one place into the
-// next.
-class PlaceIndex {
- public:
-  // Place i is folded_places[starts[i]] up to its line feed, before starts[i + 1].
-  constexpr PlaceIndex(std::string_view folded_places, std::span<const std::uint16_t> starts)
-      : folded_places_(folded_places), starts_(starts) {}
-
-  // Calls visit with the position of each place that holds the folded text, in order.
-  template <typename Visit>
-  constexpr void for_each_match(const FoldedText& text, Visit visit) const {
-    const std::string_view wanted = text.text();
-    if (text.matches_nothing() || wanted.size() < kMinSearchLength) {
-      return;
-    }
-    for (std::size_t at = find_from(folded_places_, wanted, 0); at != std::string_view::npos;) {
-      // The place that holds this match, then on from the next place.
-      const auto next = static_cast<std::size_t>(
-          std::upper_bound(starts_.begin(), starts_.end(), at) - starts_.begin());
-      visit(next - 1);
-      at = next == starts_.size() ? std::string_view::npos
-                                  : find_from(folded_places_, wanted, starts_[next]);
-    }
-  }
-
- private:
-  std::string_view folded_places_;
-  std::span<const std::uint16_t> starts_;
+  bool nearest_ = false;
 };
 
 // The index and each place's line, exact as stored.
@@ -151,13 +358,16 @@ class Places {
   constexpr Places(const PlaceIndex& index, std::span<const std::string_view> lines)
       : index_(index), lines_(lines) {}
 
-  // Each place's line, exact as stored, in directory order.
+  // Each place's line, in directory order.
   [[nodiscard]] constexpr std::span<const std::string_view> lines() const { return lines_; }
 
-  // The lines whose place, folded, holds the text, folded.
+  [[nodiscard]] constexpr const PlaceIndex& index() const { return index_; }
+
+  // The lines whose place the text finds, both folded.
   [[nodiscard]] constexpr SearchResults search(std::string_view text) const {
     SearchResults results;
-    index_.for_each_match(FoldedText(text), [&](std::size_t i) { results.add(lines_[i]); });
+    results.set_nearest_spelling(index_.for_each_found(
+        FoldedText(text), [&](std::size_t place, Mark mark) { results.add(lines_[place], mark); }));
     return results;
   }
 

@@ -3,18 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "built_places.hpp"
+#include "case_table.hpp"
 #include "orvalen.hpp"
 #include "restated_search.hpp"
-#include "utf8.hpp"
 
 namespace orvalen {
 namespace {
@@ -23,10 +20,20 @@ namespace {
 
 constexpr const Places& places = built::kBuiltPlaces;
 
-static_assert(places.search("boston").size() == 2);
-static_assert(places.search("boston")[0] == "508 - Eastern Massachusetts (Excluding Boston)");
-static_assert(places.search("  New   YORK ").size() == 9);
-static_assert(places.search("ne").size() == 39);
+// A word's start finds it; what a place excludes does not serve.
+static_assert(places.search("boston").size() == 1);
+static_assert(places.search("boston")[0] ==
+              "617 - Far Eastern Massachusetts (Only Boston and surrounding areas)");
+static_assert(places.search("boston").marked(0) == "Boston");
+static_assert(places.search("excluding boston")[0] ==
+              "508 - Eastern Massachusetts (Excluding Boston)");
+static_assert(places.search("manhattan").size() == 1 && places.search("pittsburgh").empty());
+static_assert(places.search("bost").size() == 1 && places.search("ork").empty());
+// The nearest spelling, only where nothing matched.
+static_assert(places.search("cincinnati")[0] == "513 - Southwestern Ohio (Includes Cincinatti)");
+static_assert(places.search("cincinnati").nearest_spelling());
+static_assert(places.search("cincinnati").marked(0) == "Cincinatti");
+static_assert(!places.search("boston").nearest_spelling());
 static_assert(places.search("dakota").size() == 2);
 static_assert(places.search("dakota")[1] == "701 - North Dakota");  // not the padded copy
 static_assert(places.search("alberta")[1] == "403 - Alberta");
@@ -34,61 +41,10 @@ static_assert(places.search("a").empty() && places.search("").empty());
 
 // ---- The case table that the JavaScript package is tested against too ----
 
-// A row's text: \t \n \r \v \f \\ and \uXXXX, a UTF-16 unit as the bridges hand it
-// over, as UTF-8 bytes (a lone surrogate as if it were a character), by utf8_of,
-// whose bytes command_line_test.cpp pins at every length boundary.
-std::string unescape(std::string_view text) {
-  std::string bytes;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\\') {
-      bytes += text[i];
-      continue;
-    }
-    const char kind = text[++i];
-    if (kind == 'u') {
-      const auto unit =
-          static_cast<unsigned>(std::stoul(std::string(text.substr(i + 1, 4)), nullptr, 16));
-      i += 4;
-      std::array<char, kMaxUtf8Bytes> unit_bytes{};
-      bytes.append(unit_bytes.data(), utf8_of(unit, unit_bytes));
-      continue;
-    }
-    const std::string_view from = "tnrvf\\";
-    const std::string_view to = "\t\n\r\v\f\\";
-    bytes += to.at(from.find(kind));
-  }
-  return bytes;
-}
-
-struct SearchCase {
-  std::string text;
-  std::vector<std::string> lines;
-};
-
-std::vector<SearchCase> read_cases() {
-  std::ifstream file(ORVALEN_SEARCH_CASES);
-  std::vector<SearchCase> cases;
-  std::string row;
-  while (std::getline(file, row)) {
-    if (row.starts_with('#')) {
-      continue;
-    }
-    std::istringstream fields(row);
-    std::string field;
-    std::getline(fields, field, '\t');
-    SearchCase search_case{unescape(field), {}};
-    while (std::getline(fields, field, '\t')) {
-      search_case.lines.push_back(field);
-    }
-    cases.push_back(search_case);
-  }
-  return cases;
-}
-
 TEST(Search, AnswersEveryCaseOfTheTable) {
-  const std::vector<SearchCase> cases = read_cases();
-  ASSERT_GE(cases.size(), 20U);
-  for (const SearchCase& search_case : cases) {
+  const std::vector<test::Case> cases = test::read_cases(ORVALEN_SEARCH_CASES);
+  ASSERT_GE(cases.size(), 50U);
+  for (const test::Case& search_case : cases) {
     const SearchResults results = search(search_case.text);
     EXPECT_EQ(std::vector<std::string>(results.begin(), results.end()), search_case.lines)
         << '"' << search_case.text << '"';
@@ -97,25 +53,57 @@ TEST(Search, AnswersEveryCaseOfTheTable) {
 
 // ---- A property over the whole directory, against a plain restatement ----
 
-// Every piece of every place, of two to five characters, in its own case and in
-// capitals: a line is returned exactly when its place holds the text.
-TEST(Search, ReturnsExactlyTheLinesWhosePlaceHoldsTheText) {
+// The library and the restatement find the same lines, mark the same part of each,
+// and agree on whether they are the nearest spelling.
+void expect_as_restated(std::string_view text) {
+  const SearchResults results = search(text);
+  const restated::Results expected = restated::search_marked(text);
+  std::vector<std::string_view> lines;
+  std::vector<std::string_view> marked;
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    lines.push_back(results[i]);
+    marked.push_back(results.marked(i));
+  }
+  std::vector<std::string_view> expected_lines;
+  std::vector<std::string_view> expected_marked;
+  for (const restated::Found& found : expected.found) {
+    expected_lines.push_back(found.line);
+    expected_marked.push_back(found.marked);
+  }
+  EXPECT_EQ(lines, expected_lines) << '"' << text << '"';
+  EXPECT_EQ(marked, expected_marked) << '"' << text << '"';
+  EXPECT_EQ(results.nearest_spelling(), expected.nearest) << '"' << text << '"';
+}
+
+// Pieces of every place, of two, three, five and nine characters from each of its
+// thirds, in its own case, and the whole place in capitals; and the first word of
+// every place with one letter changed, doubled or dropped, or two swapped.
+TEST(Search, FindsWhatTheRulesFindForPiecesOfEveryPlace) {
   std::vector<std::string> texts;
   for (const restated::Place& place : restated::places()) {
-    const std::string_view text = place.line.substr(place.line.find(" - ") + 3);
-    for (std::size_t size = 2; size <= 5 && size <= text.size(); ++size) {
-      texts.emplace_back(text.substr(text.size() / 3, size));
+    const std::string_view text = place.line.substr(place.place_start);
+    for (std::size_t third = 0; third < 3; ++third) {
+      for (const std::size_t size : {2U, 3U, 5U, 9U}) {
+        texts.emplace_back(text.substr(text.size() * third / 3, size));
+      }
     }
     std::string shouted(text);
     for (char& c : shouted) {
       c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
     }
     texts.push_back(shouted);
+    if (!place.served.empty()) {
+      const std::string word = restated::word_at(place.folded_place, place.served.front());
+      if (word.size() >= 4) {
+        texts.push_back(word.substr(0, 2) + 'q' + word.substr(3));                // changed
+        texts.push_back(word.substr(0, 3) + word.substr(2));                      // doubled
+        texts.push_back(word.substr(0, 2) + word.substr(3));                      // dropped
+        texts.push_back(word.substr(0, 1) + word[2] + word[1] + word.substr(3));  // swapped
+      }
+    }
   }
   for (const std::string& text : texts) {
-    const SearchResults results = search(text);
-    EXPECT_EQ(std::vector<std::string_view>(results.begin(), results.end()), restated::search(text))
-        << '"' << text << '"';
+    expect_as_restated(text);
   }
 }
 

@@ -22,11 +22,42 @@ export function lookup(code: string): readonly string[] | null;
 export function entries(): readonly Entry[];
 
 /**
- * Find by place: the lines whose place (the text after " - ") holds the text,
+ * Find by place: the lines whose place (the text after " - ") the text finds,
  * both folded (ASCII white space trimmed and each inner run made one blank, A to
- * Z made small letters), exact as stored, in directory order, each line once. A
- * text shorter than two characters once folded finds nothing.
- * @example search("boston") // ["508 - Eastern Massachusetts (Excluding Boston)", "617 - ..."]
+ * Z made small, accented Latin letters made their letter: "Québec" is
+ * "quebec"). A place is found where the text starts one of its words, and may
+ * end inside a word ("bost" finds Boston), but not in what the place excludes
+ * (508's "Excluding Boston"). Only where nothing is found, one word of five
+ * letters or more finds the places with a word within one edit of it (two from
+ * eight letters on): "cincinnati" finds "Cincinatti". Exact as stored, in
+ * directory order, each line once; under two characters finds nothing.
+ * @example search("boston") // ["617 - Far Eastern Massachusetts (Only Boston and surrounding areas)"]
  * @throws {TypeError} where text is not a string.
  */
 export function search(text: string): readonly string[];
+
+/** A line that search found, and the part of it that matched, from start to end. */
+export interface Found {
+  readonly line: string;
+  readonly start: number;
+  readonly end: number;
+}
+
+/**
+ * What search finds, each line with the part that matched (the text, or the
+ * nearest word), and whether the lines are the nearest spelling.
+ * @example searchMarked("bost").found[0] // { line: "617 - ...", start: 30, end: 34 }
+ * @throws {TypeError} where text is not a string.
+ */
+export function searchMarked(text: string): { readonly nearest: boolean; readonly found: readonly Found[] };
+
+/**
+ * The one directory line that a whole telephone number leads to, or null: an
+ * international prefix (+, 011 or 00) and a calling code, or a North American
+ * number of 10 digits or 11 that start with 1. Separators, "tel:", an extension
+ * and keypad letters are allowed.
+ * @example lookupNumber("+44 20 7946 0958") // "44 - United Kingdom"
+ * @example lookupNumber("(212) 555-0123") // "212 - New York City (Includes Manhattan)"
+ * @throws {TypeError} where number is not a string.
+ */
+export function lookupNumber(number: string): string | null;

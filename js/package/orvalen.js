@@ -47,6 +47,7 @@ function makeState() {
     entryCount: 0,
     heading: "",
     foundAt: 0,
+    marksAt: 0,
     text: "",
     textAt: 0,
     answers: [],
@@ -69,6 +70,7 @@ function makeState() {
   made.entryCount = core.entry_count();
   made.heading = bytesOf(core, core.heading_data(), core.heading_size());
   made.foundAt = core.found_places() >> 1;
+  made.marksAt = core.found_marks() >> 1;
   return made;
 }
 
@@ -85,7 +87,8 @@ function writeUnits(made, start, count) {
   return count;
 }
 
-// Hands a text to one of the module's calls that read it: find or search.
+// Hands a text to one of the module's calls that read it: find, search or
+// lookup_number.
 function ask(made, call, given) {
   made.text = given;
   made.textAt = 0;
@@ -180,16 +183,45 @@ function entries() {
   return made.allEntries;
 }
 
-/** The lines whose place holds the text, both folded (white space trimmed and
- * each inner run made one blank, A to Z made small), in directory order, each
- * once; a text shorter than two characters once folded finds nothing. */
-function search(place) {
+// The module's search: how many places it found, and whether they are the
+// nearest spelling; their positions and marks wait in the module's memory.
+function searchCore(place) {
   if (typeof place !== "string") throw notAString("a place to search for", place);
   const made = ready();
-  const count = ask(made, made.core.search, place);
+  const found = ask(made, made.core.search, place);
+  return { made, count: found >>> 1, nearest: (found & 1) === 1 };
+}
+
+/** The lines whose place the text finds: where it starts a word of the place,
+ * both folded, outside what a place excludes; or else, for one word of five
+ * letters or more, the nearest spelling. In directory order, each once. */
+function search(place) {
+  const { made, count } = searchCore(place);
   const lines = new Array(count);
   for (let i = 0; i < count; ++i) {
     lines[i] = placeLineAt(made, made.units[made.foundAt + i]);
   }
   return lines;
+}
+
+/** What search finds, each line with the part that matched (from start to end),
+ * and whether they are the nearest spelling. */
+function searchMarked(place) {
+  const { made, count, nearest } = searchCore(place);
+  const found = new Array(count);
+  for (let i = 0; i < count; ++i) {
+    const mark = made.units[made.marksAt + i];
+    const start = mark & 0xff;
+    found[i] = { line: placeLineAt(made, made.units[made.foundAt + i]), start, end: start + (mark >> 8) };
+  }
+  return { nearest, found };
+}
+
+/** The one directory line that a whole telephone number leads to, or null. */
+function lookupNumber(number) {
+  if (typeof number !== "string") throw notAString("a telephone number", number);
+  const made = ready();
+  const at = ask(made, made.core.lookup_number, number);
+  const position = at >>> 4;
+  return position === made.entryCount ? null : entryAt(made, position).lines[at & 15];
 }

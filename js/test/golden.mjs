@@ -17,15 +17,16 @@ export function goldenEntries() {
 export const answerOf = (lines) => ["Orvalen 1.1", "", ...lines].map((line) => `${line}\r\n`).join("");
 export const invalid = answerOf(["Invalid Code!"]);
 
-// tests/search_cases.txt: each row a text, then the lines that search finds for it.
-// In the text, \t \n \r \v \f \\ and \uXXXX (a UTF-16 unit) stand for what they name.
-export function searchCases() {
+// A case table of tests/: each row a text, then what it finds (search_cases.txt,
+// the lines that search finds; number_cases.txt, the line of a whole number). In
+// the text, \t \n \r \v \f \\ and \uXXXX (a UTF-16 unit) stand for what they name.
+function readCases(path) {
   const named = { t: "\t", n: "\n", r: "\r", v: "\v", f: "\f", "\\": "\\" };
   const unescape = (text) =>
     text.replace(/\\(u[0-9a-fA-F]{4}|.)/g, (_, kind) =>
       kind.length === 5 ? String.fromCharCode(parseInt(kind.slice(1), 16)) : named[kind]);
   const cases = [];
-  for (const row of readFileSync(process.env.ORVALEN_SEARCH_CASES, "latin1").split("\n")) {
+  for (const row of readFileSync(path, "latin1").split("\n")) {
     if (row.startsWith("#")) continue;
     const [text, ...lines] = row.split("\t");
     cases.push({ text: unescape(text), lines });
@@ -33,3 +34,6 @@ export function searchCases() {
   cases.pop(); // the empty row after the file's last line feed
   return cases;
 }
+
+export const searchCases = () => readCases(process.env.ORVALEN_SEARCH_CASES);
+export const numberCases = () => readCases(process.env.ORVALEN_NUMBER_CASES);

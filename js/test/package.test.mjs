@@ -6,14 +6,14 @@ import { createRequire } from "node:module";
 import { join } from "node:path";
 import { test } from "node:test";
 import { pathToFileURL } from "node:url";
-import { answerOf, goldenEntries, invalid, searchCases } from "./golden.mjs";
+import { answerOf, goldenEntries, invalid, numberCases, searchCases } from "./golden.mjs";
 
 const folder = process.env.ORVALEN_PACKAGE_DIR;
 const esm = await import(pathToFileURL(join(folder, "orvalen.mjs")));
 const cjs = createRequire(import.meta.url)(join(folder, "orvalen.cjs"));
 
 for (const [kind, orvalen] of [["import", esm], ["require", cjs]]) {
-  const { answer, lookup, entries, search } = orvalen;
+  const { answer, lookup, entries, search, searchMarked, lookupNumber } = orvalen;
 
   test(`${kind}: every key answers with its entry, in either case`, () => {
     const golden = goldenEntries();
@@ -44,6 +44,31 @@ for (const [kind, orvalen] of [["import", esm], ["require", cjs]]) {
     }
   });
 
+  test(`${kind}: searchMarked marks what search finds, and tells the nearest spelling`, () => {
+    for (const { text } of searchCases()) {
+      const { found } = searchMarked(text);
+      assert.deepEqual(found.map(({ line }) => line), search(text), JSON.stringify(text));
+    }
+    const bost = searchMarked("  BOST ");
+    assert.equal(bost.nearest, false);
+    assert.deepEqual(bost.found.map(({ line, start, end }) => line.slice(start, end)), ["Bost"]);
+    const cincinnati = searchMarked("cincinnati");
+    assert.equal(cincinnati.nearest, true);
+    assert.deepEqual(cincinnati.found.map(({ line, start, end }) => line.slice(start, end)), ["Cincinatti"]);
+    assert.deepEqual(searchMarked("pittsburgh"), { nearest: false, found: [] });
+  });
+
+  test(`${kind}: lookupNumber finds every case of the table`, () => {
+    const cases = numberCases();
+    assert.ok(cases.length >= 50);
+    for (const { text, lines } of cases) {
+      assert.equal(lookupNumber(text), lines[0] ?? null, JSON.stringify(text));
+    }
+    const blanks = " ".repeat(1_000_000);
+    assert.equal(lookupNumber(blanks + "+44" + blanks + "20 7946 0958" + blanks), "44 - United Kingdom");
+    assert.equal(lookupNumber("1".repeat(1_000_000)), null);
+  });
+
   // The text crosses to the module a chunk at a time: every length around the
   // chunks' edges, and a million blanks, are read through.
   test(`${kind}: a long run of blanks before the code is read through`, () => {
@@ -64,7 +89,7 @@ for (const [kind, orvalen] of [["import", esm], ["require", cjs]]) {
       [function secret() { return "source text"; }, "a function"],
     ];
     for (const [value, named] of given) {
-      for (const call of [answer, lookup, search]) {
+      for (const call of [answer, lookup, search, searchMarked, lookupNumber]) {
         assert.throws(() => call(value),
           (error) => error instanceof TypeError && error.message.endsWith(`is a string, not ${named}`),
           `${call.name}(${named})`);
@@ -79,6 +104,31 @@ for (const [kind, orvalen] of [["import", esm], ["require", cjs]]) {
     for (const { text, lines } of cases) {
       assert.deepEqual(search(text), lines, JSON.stringify(text));
     }
+  });
+
+  test(`${kind}: searchMarked marks what search finds, and tells the nearest spelling`, () => {
+    for (const { text } of searchCases()) {
+      const { found } = searchMarked(text);
+      assert.deepEqual(found.map(({ line }) => line), search(text), JSON.stringify(text));
+    }
+    const bost = searchMarked("  BOST ");
+    assert.equal(bost.nearest, false);
+    assert.deepEqual(bost.found.map(({ line, start, end }) => line.slice(start, end)), ["Bost"]);
+    const cincinnati = searchMarked("cincinnati");
+    assert.equal(cincinnati.nearest, true);
+    assert.deepEqual(cincinnati.found.map(({ line, start, end }) => line.slice(start, end)), ["Cincinatti"]);
+    assert.deepEqual(searchMarked("pittsburgh"), { nearest: false, found: [] });
+  });
+
+  test(`${kind}: lookupNumber finds every case of the table`, () => {
+    const cases = numberCases();
+    assert.ok(cases.length >= 50);
+    for (const { text, lines } of cases) {
+      assert.equal(lookupNumber(text), lines[0] ?? null, JSON.stringify(text));
+    }
+    const blanks = " ".repeat(1_000_000);
+    assert.equal(lookupNumber(blanks + "+44" + blanks + "20 7946 0958" + blanks), "44 - United Kingdom");
+    assert.equal(lookupNumber("1".repeat(1_000_000)), null);
   });
 
   // The text crosses to the module a chunk at a time: every length around the

@@ -9,10 +9,12 @@ core as the orvalen command:
 >>> orvalen.lookup("ny")[0]
 '212 - New York City (Includes Manhattan)'
 >>> orvalen.search("boston")[0]
-'508 - Eastern Massachusetts (Excluding Boston)'
+'617 - Far Eastern Massachusetts (Only Boston and surrounding areas)'
+>>> orvalen.lookup_number("+44 20 7946 0958")
+'44 - United Kingdom'
 """
 
 from orvalen._core import VERSION as __version__
-from orvalen._core import answer, entries, lookup, search
+from orvalen._core import answer, entries, lookup, lookup_number, search
 
-__all__ = ["answer", "entries", "lookup", "search", "__version__"]
+__all__ = ["answer", "entries", "lookup", "lookup_number", "search", "__version__"]

@@ -21,13 +21,35 @@ def answer(code: str, /) -> str:
     """
 
 def search(text: str, /) -> tuple[str, ...]:
-    """Find by place: the lines whose place (the text after " - ") holds the
-    text, both folded (ASCII white space trimmed and each inner run made one
-    blank, A to Z made small letters), exact as stored, in directory order,
-    each line once. A text shorter than two characters once folded finds
-    nothing.
+    """Find by place: the lines whose place (the text after " - ") the text
+    finds, both folded (ASCII white space trimmed and each inner run made one
+    blank, A to Z made small, accented Latin letters made their letter:
+    "Québec" is "quebec"). A place is found where the text starts one of its
+    words, and may end inside a word ("bost" finds Boston), but not in what
+    the place excludes (508's "Excluding Boston"). Only where nothing is
+    found, one word of five letters or more finds the places with a word
+    within one edit of it, two from eight letters on ("cincinnati" finds
+    "513 - Southwestern Ohio (Includes Cincinatti)"). Exact as stored, in
+    directory order, each line once; under two characters finds nothing.
+
+    >>> search("boston")
+    ('617 - Far Eastern Massachusetts (Only Boston and surrounding areas)',)
 
     Raises TypeError where text is not a str.
+    """
+
+def lookup_number(number: str, /) -> str | None:
+    """The one directory line that a whole telephone number leads to, or None:
+    an international prefix (+, 011 or 00) and a calling code, or a North
+    American number of 10 digits, or 11 that start with 1. Separators, a
+    "tel:" before it, an extension after it and keypad letters are allowed.
+
+    >>> lookup_number("+44 20 7946 0958")
+    '44 - United Kingdom'
+    >>> lookup_number("(212) 555-0123")
+    '212 - New York City (Includes Manhattan)'
+
+    Raises TypeError where number is not a str.
     """
 
 def entries() -> tuple[tuple[str, tuple[str, ...]], ...]:

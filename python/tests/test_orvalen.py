@@ -66,10 +66,14 @@ def unescape(text: str) -> str:
                   lambda m: chr(int(m[1][1:], 16)) if len(m[1]) == 5 else named[m[1]], text)
 
 
-def search_cases() -> list[tuple[str, tuple[str, ...]]]:
-    with open(os.environ["ORVALEN_SEARCH_CASES"], encoding="latin-1") as table:
+def read_cases(variable: str) -> list[tuple[str, tuple[str, ...]]]:
+    with open(os.environ[variable], encoding="latin-1") as table:
         rows = [row.rstrip("\n").split("\t") for row in table if not row.startswith("#")]
     return [(unescape(row[0]), tuple(row[1:])) for row in rows]
+
+
+def search_cases() -> list[tuple[str, tuple[str, ...]]]:
+    return read_cases("ORVALEN_SEARCH_CASES")
 
 
 def test_search_finds_every_case_of_the_table() -> None:
@@ -79,13 +83,23 @@ def test_search_finds_every_case_of_the_table() -> None:
         assert orvalen.search(text) == lines, repr(text)
 
 
+def test_lookup_number_finds_every_case_of_the_table() -> None:
+    cases = read_cases("ORVALEN_NUMBER_CASES")
+    assert len(cases) >= 50
+    for text, lines in cases:
+        assert orvalen.lookup_number(text) == (lines[0] if lines else None), repr(text)
+    assert orvalen.lookup_number("+44 20 7946 0958") is orvalen.lookup("44")[0]  # type: ignore[index]
+    assert orvalen.lookup_number("+212 522 123456") is orvalen.lookup("212")[1]  # type: ignore[index]
+    assert orvalen.lookup_number("1" * 1_000_000) is None
+
+
 def test_search_reads_text_of_any_length() -> None:
     assert len(orvalen.search("new" + " " * 1_000_000 + "york")) == 9
     assert orvalen.search("e" * 1_000_000) == ()
     assert orvalen.search("bo\U0001f600ston") == ()
 
 
-@pytest.mark.parametrize("call", [orvalen.lookup, orvalen.answer, orvalen.search])
+@pytest.mark.parametrize("call", [orvalen.lookup, orvalen.answer, orvalen.search, orvalen.lookup_number])
 @pytest.mark.parametrize("value", [212, None, b"212", ["212"], 2.5, object()])
 def test_anything_but_a_str_is_a_type_error(call: object, value: object) -> None:
     with pytest.raises(TypeError, match=f"is a str, not {type(value).__name__}"):
@@ -99,7 +113,7 @@ def test_what_it_returns_is_made_once_and_shared() -> None:
     area, region = orvalen.lookup("617"), orvalen.lookup("MA")
     assert area is not None and region is not None
     assert region[2] is area[0]  # a region's line is its area code's own str
-    assert orvalen.search("boston")[1] is area[0]
+    assert orvalen.search("boston")[0] is area[0]
     assert orvalen.__version__ == "1.1"
 
 

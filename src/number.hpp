@@ -1,0 +1,508 @@
+// A whole telephone number, as people copy it from a call log, a contact card or
+// a web page ("+44 20 7946 0958", "(212) 555-0123", "tel:+14155550100"), and the
+// one directory line that it leads to. The reader is fed the number's UTF-8 bytes
+// one at a time, keeps no more than the digits that decide the answer, and says
+// when nothing that follows can change it; everything is constexpr.
+//
+// The rules:
+// - ASCII white space at both ends is dropped, then a leading "tel:" (any case)
+//   and the white space after it, then an extension at the end: "x", "ext",
+//   "ext." or "extension" (any case), "#", "," or ";", blanks or tabs, and 1 to 6
+//   digits;
+// - an international prefix may come first: "+", "011" or "00"; the rest is
+//   digits and separators (blank, tab, - . ( ) / and U+00A0, U+2009, U+202F,
+//   U+2010 to U+2013), and once three digits have been given (not counting a 1
+//   that begins them), letters, which stand for their keypad digits;
+// - with a prefix, digits that start with 1 are North American: 4 of them (+1
+//   and an area code) or 11 give the area code's first line; other digits, 1 to 3
+//   of them, give the directory's country for exactly that code, and 7 to 15
+//   begin with a calling code of today's plan, which gives the directory's
+//   country for exactly that code, where it has one;
+// - without a prefix, 10 digits, or 11 that start with 1, are North American;
+// - anything else gives no line.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "built_directory.hpp"
+#include "data/calling_codes.hpp"
+#include "directory.hpp"
+
+namespace orvalen {
+
+// A line of the directory by where it stands: the entry's position and the
+// line's within it; no line at all where the entry is kNoEntry.
+struct LineAt {
+  static constexpr std::uint16_t kNoEntry = UINT16_MAX;
+  std::uint16_t entry = kNoEntry;
+  std::uint8_t line = 0;
+  [[nodiscard]] constexpr bool found() const { return entry != kNoEntry; }
+  friend constexpr bool operator==(LineAt, LineAt) = default;
+};
+
+namespace number {
+
+inline constexpr std::size_t kMaxDigits = 15;  // E.164's longest number
+inline constexpr std::size_t kMaxExtensionDigits = 6;
+inline constexpr std::size_t kMaxCodeLength = 3;
+
+// ---- Today's calling codes, as a set for each length ----
+
+constexpr std::size_t code_value(std::string_view digits) {
+  std::size_t value = 0;
+  for (const char d : digits) {
+    value = value * 10 + static_cast<std::size_t>(d - '0');
+  }
+  return value;
+}
+
+// Codes of one, two and three digits at 0-9, 10-109 and 110-1109.
+constexpr std::size_t code_slot(std::string_view digits) {
+  constexpr std::array<std::size_t, kMaxCodeLength + 1> kFirstSlot = {0, 0, 10, 110};
+  return kFirstSlot[digits.size()] + code_value(digits);
+}
+inline constexpr std::size_t kCodeSlots = 1110;
+
+// One bit for each slot.
+class CodeSet {
+ public:
+  constexpr void add(std::size_t slot) { bits_[slot / 64] |= std::uint64_t{1} << (slot % 64); }
+  [[nodiscard]] constexpr bool has(std::size_t slot) const {
+    return (bits_[slot / 64] >> (slot % 64) & 1U) != 0;
+  }
+
+ private:
+  std::array<std::uint64_t, (kCodeSlots + 63) / 64> bits_{};
+};
+
+consteval CodeSet plan_codes() {
+  CodeSet codes;
+  for (const data::CodeRange& range : data::kCallingCodes) {
+    if (range.first.empty() || range.first.size() > kMaxCodeLength ||
+        range.first.size() != range.last.size() || range.first > range.last) {
+      throw "a range of calling codes is not two codes of one length, in order";
+    }
+    for (std::size_t slot = code_slot(range.first); slot <= code_slot(range.last); ++slot) {
+      codes.add(slot);
+    }
+  }
+  return codes;
+}
+
+inline constexpr CodeSet kPlanCodes = plan_codes();
+
+// How many of the digits make the plan's code that begins them, or 0 for none.
+// No code begins another, so at most one does.
+constexpr std::size_t plan_code_length(std::string_view digits) {
+  for (std::size_t length = 1; length <= kMaxCodeLength && length <= digits.size(); ++length) {
+    if (kPlanCodes.has(code_slot(digits.substr(0, length)))) {
+      return length;
+    }
+  }
+  return 0;
+}
+
+// ---- The directory's lines for a code ----
+
+inline constexpr std::size_t kAreaEntries = data::kAreaCodes.size();
+inline constexpr std::size_t kCountryEntriesEnd = kAreaEntries + data::kCountryCodes.size();
+
+constexpr std::size_t position_of_key(std::string_view key) {
+  return find_position(key, built::kPackedKeys, built::kIndex);
+}
+
+// The first line of the area-code entry with this key.
+constexpr LineAt area_line(std::string_view code) {
+  const std::size_t position = position_of_key(code);
+  return position < kAreaEntries ? LineAt{static_cast<std::uint16_t>(position), 0} : LineAt{};
+}
+
+// The area codes that a country shares, whose entries name it second.
+consteval std::array<bool, kAreaEntries> shared_area_codes() {
+  std::array<bool, kAreaEntries> shared{};
+  for (std::size_t i = 0; i < kAreaEntries; ++i) {
+    shared[i] = built::kEntries[i].lines.size() == 2;
+  }
+  return shared;
+}
+inline constexpr std::array<bool, kAreaEntries> kSharedAreaCodes = shared_area_codes();
+
+// The directory's country for exactly this code: a key of the country table, or
+// the country that a two-line area code names second.
+constexpr LineAt country_line(std::string_view code) {
+  const std::size_t position = position_of_key(code);
+  const auto at = static_cast<std::uint16_t>(position);
+  if (position >= kAreaEntries && position < kCountryEntriesEnd) {
+    return {at, 0};
+  }
+  if (position < kAreaEntries && kSharedAreaCodes[position]) {
+    return {at, 1};
+  }
+  return {};
+}
+
+// ---- The reader ----
+
+constexpr bool is_ascii_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+constexpr bool is_blank_or_tab(char c) { return c == ' ' || c == '\t'; }
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+constexpr char to_small(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+// A letter's digit on a telephone's keypad.
+inline constexpr std::string_view kKeypad = "22233344455566677778889999";
+
+constexpr bool is_separator(unsigned point) {
+  return point == ' ' || point == '\t' || point == '-' || point == '.' || point == '(' ||
+         point == ')' || point == '/' || point == 0xA0 || point == 0x2009 || point == 0x202F ||
+         (point >= 0x2010 && point <= 0x2013);
+}
+
+// The number as read so far, before any extension: what a candidate extension
+// keeps a copy of, to return to if it turns out to end the text.
+class Body {
+ public:
+  constexpr void push(char c) {
+    if (invalid_) {
+      return;
+    }
+    if (stage_ != Stage::kNumber) {
+      lead_in(c);
+      return;
+    }
+    if (need_ > 0) {
+      continuation(static_cast<unsigned char>(c));
+      return;
+    }
+    if (is_ascii_space(c)) {
+      broken_ = broken_ || !is_blank_or_tab(c);
+      pending_space_ = true;
+      return;
+    }
+    if (broken_) {  // a line break or the like, inside the number
+      invalid_ = true;
+      return;
+    }
+    if (pending_space_) {
+      pending_space_ = false;
+      separator();
+    }
+    character(c);
+  }
+
+  [[nodiscard]] constexpr bool invalid() const { return invalid_; }
+  [[nodiscard]] constexpr bool in_number() const { return stage_ == Stage::kNumber; }
+
+  // The line the number leads to, had the text ended here; inner is true where
+  // what followed is cut off as an extension, so that any white space before it
+  // is inside the number.
+  [[nodiscard]] constexpr LineAt line(bool inner) const {
+    if (invalid_ || need_ > 0 || (inner && broken_)) {
+      return {};
+    }
+    const std::string_view digits(digits_.data(), size_);
+    if (international_) {
+      if (!digits.empty() && digits[0] == '1') {
+        return size_ == 4 || size_ == 11 ? area_line(digits.substr(1, 3)) : LineAt{};
+      }
+      if (size_ >= 1 && size_ <= kMaxCodeLength) {
+        return country_line(digits);
+      }
+      if (size_ >= 7 && size_ <= kMaxDigits) {
+        const std::size_t length = plan_code_length(digits);
+        return length == 0 ? LineAt{} : country_line(digits.substr(0, length));
+      }
+      return {};
+    }
+    if (size_ == 10) {
+      return area_line(digits.substr(0, 3));
+    }
+    if (size_ == 11 && digits[0] == '1') {
+      return area_line(digits.substr(1, 3));
+    }
+    return {};
+  }
+
+ private:
+  enum class Stage : std::uint8_t { kLeading, kT, kTe, kTel, kAfterTel, kNumber };
+  // How far an international prefix of "00" or "011" has been read.
+  enum class Prefix : std::uint8_t { kNothingYet, kZero, kZeroOne, kSettled };
+
+  // Before the number: white space, then "tel:" and white space, or the number.
+  constexpr void lead_in(char c) {
+    const char small = to_small(c);
+    switch (stage_) {
+      case Stage::kLeading:
+        if (small == 't') {
+          stage_ = Stage::kT;
+        } else if (!is_ascii_space(c)) {
+          begin_number(c);
+        }
+        return;
+      case Stage::kT:
+        small == 'e' ? static_cast<void>(stage_ = Stage::kTe) : fail();
+        return;
+      case Stage::kTe:
+        small == 'l' ? static_cast<void>(stage_ = Stage::kTel) : fail();
+        return;
+      case Stage::kTel:
+        c == ':' ? static_cast<void>(stage_ = Stage::kAfterTel) : fail();
+        return;
+      case Stage::kAfterTel:
+        if (!is_ascii_space(c)) {
+          begin_number(c);
+        }
+        return;
+      case Stage::kNumber:
+        return;
+    }
+  }
+
+  constexpr void begin_number(char c) {
+    stage_ = Stage::kNumber;
+    push(c);
+  }
+
+  constexpr void fail() { invalid_ = true; }
+
+  // The bytes after the first of a character outside ASCII.
+  constexpr void continuation(unsigned char byte) {
+    if ((byte & 0xC0U) != 0x80U) {
+      fail();
+      return;
+    }
+    point_ = (point_ << 6U) | (byte & 0x3FU);
+    if (--need_ == 0) {
+      is_separator(point_) ? separator() : fail();
+    }
+  }
+
+  constexpr void separator() {
+    if (prefix_ != Prefix::kSettled) {
+      prefix_ = Prefix::kSettled;
+    }
+  }
+
+  constexpr void character(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80U) {
+      if (byte == 0xC2U || byte == 0xE2U) {
+        need_ = byte == 0xC2U ? 1 : 2;
+        point_ = byte & 0x1FU;
+        return;
+      }
+      fail();
+      return;
+    }
+    if (c == '+') {
+      if (prefix_ != Prefix::kNothingYet) {
+        fail();
+        return;
+      }
+      international_ = true;
+      prefix_ = Prefix::kSettled;
+      return;
+    }
+    if (is_digit(c)) {
+      digit(c);
+      return;
+    }
+    const char small = to_small(c);
+    if (small >= 'a' && small <= 'z') {
+      // Letters only once three digits have been given, a 1 that begins them aside.
+      const std::size_t given = size_ - (size_ > 0 && digits_[0] == '1' ? 1 : 0);
+      prefix_ = Prefix::kSettled;
+      given >= 3 ? digit(kKeypad[static_cast<std::size_t>(small - 'a')]) : fail();
+      return;
+    }
+    is_separator(byte) ? separator() : fail();
+  }
+
+  constexpr void digit(char d) {
+    if (size_ == digits_.size()) {
+      fail();  // more digits than any number has
+      return;
+    }
+    digits_[size_++] = d;
+    switch (prefix_) {
+      case Prefix::kNothingYet:
+        prefix_ = d == '0' ? Prefix::kZero : Prefix::kSettled;
+        return;
+      case Prefix::kZero:
+        if (d == '0') {
+          drop_prefix(2);
+        } else {
+          prefix_ = d == '1' ? Prefix::kZeroOne : Prefix::kSettled;
+        }
+        return;
+      case Prefix::kZeroOne:
+        if (d == '1') {
+          drop_prefix(3);
+        } else {
+          prefix_ = Prefix::kSettled;
+        }
+        return;
+      case Prefix::kSettled:
+        return;
+    }
+  }
+
+  constexpr void drop_prefix(std::size_t length) {
+    size_ -= length;
+    international_ = true;
+    prefix_ = Prefix::kSettled;
+  }
+
+  std::array<char, kMaxDigits + 1> digits_{};  // one more, to tell 16 from 15
+  std::size_t size_ = 0;
+  unsigned point_ = 0;
+  std::uint8_t need_ = 0;  // continuation bytes still to come
+  Stage stage_ = Stage::kLeading;
+  Prefix prefix_ = Prefix::kNothingYet;
+  bool international_ = false;
+  bool pending_space_ = false;
+  bool broken_ = false;  // white space other than blanks and tabs since the last character
+  bool invalid_ = false;
+};
+
+// A stretch of the text that may be an extension: its marker, blanks or tabs,
+// digits, and white space to the end. It holds a copy of the number as it was
+// before the marker.
+class Extension {
+ public:
+  // Starts at a marker's first character, with the number as it was before it.
+  constexpr void start(const Body& before, bool spelled) {
+    before_ = before;
+    progress_ = spelled ? 1 : kMarkerDone;  // "e" is read, or the one character
+    digits_ = 0;
+    trailing_ = false;
+    alive_ = true;
+  }
+
+  constexpr void push(char c) {
+    if (!alive_) {
+      return;
+    }
+    if (progress_ != kMarkerDone && spell(to_small(c))) {
+      return;
+    }
+    if (progress_ != kMarkerDone && !marker_complete()) {
+      alive_ = false;
+      return;
+    }
+    progress_ = kMarkerDone;
+    if (is_digit(c) && !trailing_) {
+      alive_ = ++digits_ <= kMaxExtensionDigits;
+    } else if (is_blank_or_tab(c) && digits_ == 0) {
+      // between the marker and its digits
+    } else if (is_ascii_space(c) && digits_ > 0) {
+      trailing_ = true;
+    } else {
+      alive_ = false;
+    }
+  }
+
+  // Still a marker being spelled, and c can go on with it.
+  [[nodiscard]] constexpr bool spelling(char c) const {
+    return alive_ && progress_ != kMarkerDone && progress_ < kSpelled.size() &&
+           kSpelled[progress_] == to_small(c);
+  }
+  [[nodiscard]] constexpr bool alive() const { return alive_; }
+  // It ends the text: the number is what came before it.
+  [[nodiscard]] constexpr bool ends_the_text() const { return alive_ && digits_ > 0; }
+  [[nodiscard]] constexpr const Body& before() const { return before_; }
+
+ private:
+  static constexpr std::string_view kSpelled = "extension";
+  static constexpr std::size_t kMarkerDone = 255;
+  static constexpr std::size_t kDot = 254;  // "ext."
+
+  constexpr bool spell(char small) {
+    if (progress_ < kSpelled.size() && kSpelled[progress_] == small) {
+      ++progress_;
+      return true;
+    }
+    if (progress_ == 3 && small == '.') {
+      progress_ = kDot;
+      return true;
+    }
+    return false;
+  }
+  [[nodiscard]] constexpr bool marker_complete() const {
+    return progress_ == 3 || progress_ == kDot || progress_ == kSpelled.size();
+  }
+
+  Body before_;
+  std::size_t progress_ = kMarkerDone;
+  std::size_t digits_ = 0;
+  bool trailing_ = false;
+  bool alive_ = false;
+};
+
+}  // namespace number
+
+// Reads a whole number a byte at a time.
+class NumberReader {
+ public:
+  constexpr void push(char c) {
+    if (body_.in_number() && !body_.invalid()) {
+      const char small = number::to_small(c);
+      if (small == 'e' && !spelled_.spelling(c)) {
+        spelled_.start(body_, true);
+      } else {
+        spelled_.push(c);
+      }
+      if (small == 'x' || c == '#' || c == ',' || c == ';') {
+        single_.start(body_, false);
+      } else {
+        single_.push(c);
+      }
+    } else {
+      spelled_.push(c);
+      single_.push(c);
+    }
+    body_.push(c);
+  }
+
+  // Nothing that follows can change the answer: the number is no number, and no
+  // extension can cut off what made it so.
+  [[nodiscard]] constexpr bool decided() const {
+    return body_.invalid() && !spelled_.alive() && !single_.alive();
+  }
+
+  // The line that the text read so far leads to.
+  [[nodiscard]] constexpr LineAt line() const {
+    if (spelled_.ends_the_text()) {
+      return spelled_.before().line(true);
+    }
+    if (single_.ends_the_text()) {
+      return single_.before().line(true);
+    }
+    return body_.line(false);
+  }
+
+ private:
+  number::Body body_;
+  number::Extension spelled_;  // "ext", "ext." or "extension"
+  number::Extension single_;   // "x", "#", "," or ";"
+};
+
+// The line that a whole number in these bytes leads to.
+constexpr LineAt number_line(std::string_view text) {
+  NumberReader reader;
+  for (const char c : text) {
+    if (reader.decided()) {
+      break;
+    }
+    reader.push(c);
+  }
+  return reader.line();
+}
+
+}  // namespace orvalen
