@@ -58,21 +58,15 @@ consteval std::size_t blocks_size() {
 struct Blocks {
   std::array<char, blocks_size()> bytes;
   std::array<std::uint16_t, kAnswerCount + 1> starts;  // and where the last one ends
-  // Where each of the directory's lines starts in bytes; it ends at its CR.
-  std::array<std::uint16_t, built::kLineCount> line_starts;
 };
 
 consteval Blocks lay_out_blocks() {
   Blocks blocks{};
   std::size_t end = 0;
   std::size_t block = 0;
-  std::size_t line = 0;
   for_each_answer_lines([&](std::span<const std::string_view> lines) {
     blocks.starts[block++] = static_cast<std::uint16_t>(end);
     for (const std::string_view text : lines) {
-      if (block <= built::kEntryCount) {
-        blocks.line_starts[line++] = static_cast<std::uint16_t>(end);
-      }
       for (const char c : text) {
         blocks.bytes[end++] = c;
       }
@@ -87,6 +81,23 @@ consteval Blocks lay_out_blocks() {
 
 inline constexpr Blocks kBlocks = lay_out_blocks();
 static_assert(kBlocks.bytes.size() <= UINT16_MAX, "the blocks outgrow their starts");
+
+// Where each of the directory's lines starts in the blocks, at compile time: the
+// entries' lines stand in the blocks in the directory's order.
+consteval std::array<std::uint16_t, built::kLineCount> lay_out_line_starts() {
+  std::array<std::uint16_t, built::kLineCount> starts{};
+  std::size_t line = 0;
+  for (std::size_t entry = 0; entry < built::kEntryCount; ++entry) {
+    std::size_t at = kBlocks.starts[entry];
+    for (const std::string_view text : built::kEntries[entry].lines) {
+      starts[line++] = static_cast<std::uint16_t>(at);
+      at += text.size() + kLineEnd.size();
+    }
+  }
+  return starts;
+}
+
+inline constexpr std::array<std::uint16_t, built::kLineCount> kLineStarts = lay_out_line_starts();
 
 // The block of the answer at a position: an entry's, or the not-found line's.
 constexpr std::string_view block_at(std::size_t position) {

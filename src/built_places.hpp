@@ -94,7 +94,7 @@ consteval std::array<std::uint16_t, kPlaceCount> place_line_starts() {
   std::size_t next = 0;
   for (std::size_t i = 0; i < kLineCount; ++i) {
     if (kFirstOfTheirFold[i]) {
-      starts[next++] = blocks::kBlocks.line_starts[i];
+      starts[next++] = blocks::kLineStarts[i];
     }
   }
   return starts;

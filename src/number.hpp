@@ -206,27 +206,11 @@ class Body {
     if (invalid_ || need_ > 0 || (inner && broken_)) {
       return {};
     }
-    const std::string_view digits(digits_.data(), size_);
-    if (international_) {
-      if (!digits.empty() && digits[0] == '1') {
-        return size_ == 4 || size_ == 11 ? area_line(digits.substr(1, 3)) : LineAt{};
-      }
-      if (size_ >= 1 && size_ <= kMaxCodeLength) {
-        return country_line(digits);
-      }
-      if (size_ >= 7 && size_ <= kMaxDigits) {
-        const std::size_t length = plan_code_length(digits);
-        return length == 0 ? LineAt{} : country_line(digits.substr(0, length));
-      }
+    const std::string_view code = code_named();
+    if (code.empty()) {
       return {};
     }
-    if (size_ == 10) {
-      return area_line(digits.substr(0, 3));
-    }
-    if (size_ == 11 && digits[0] == '1') {
-      return area_line(digits.substr(1, 3));
-    }
-    return {};
+    return north_american() ? area_line(code) : country_line(code);
   }
 
  private:
@@ -270,6 +254,28 @@ class Body {
   }
 
   constexpr void fail() { invalid_ = true; }
+
+  [[nodiscard]] constexpr bool north_american() const {
+    return !international_ || (size_ > 0 && digits_[0] == '1');
+  }
+
+  // The code that the digits name: a North American area code, or a calling code
+  // of the directory's; empty where they make no number.
+  [[nodiscard]] constexpr std::string_view code_named() const {
+    const std::string_view digits(digits_.data(), size_);
+    if (north_american()) {
+      const bool country_code_first = size_ == 11 || (international_ && size_ == 4);
+      if (country_code_first && digits[0] == '1') {
+        return digits.substr(1, 3);
+      }
+      return !international_ && size_ == 10 ? digits.substr(0, 3) : std::string_view();
+    }
+    if (size_ >= 1 && size_ <= kMaxCodeLength) {
+      return digits;
+    }
+    return size_ >= 7 && size_ <= kMaxDigits ? digits.substr(0, plan_code_length(digits))
+                                             : std::string_view();
+  }
 
   // The bytes after the first of a character outside ASCII.
   constexpr void continuation(unsigned char byte) {

@@ -16,7 +16,7 @@ import { launchChromium } from "../js/test/chromium.mjs";
 const pagePath = process.env.ORVALEN_PAGE;
 const fileUrl = pathToFileURL(pagePath).href;
 const screenshots = join(dirname(pagePath), "..");
-const { answer, lookup, search, entries } = await import(pathToFileURL(join(process.env.ORVALEN_PACKAGE_DIR, "orvalen.mjs")));
+const { answer, entries, lookup, lookupNumber, searchMarked } = await import(pathToFileURL(join(process.env.ORVALEN_PACKAGE_DIR, "orvalen.mjs")));
 const axeSource = readFileSync(createRequire(join(process.env.ORVALEN_NODE_MODULES, "..", "package.json")).resolve("axe-core/axe.min.js"), "utf8");
 
 let browser;
@@ -77,41 +77,86 @@ async function typeText(text) {
 const shown = () => page.$eval("#answer", (answer) =>
   [...answer.children].map((part) => (part.tagName === "UL" ? [...part.children].map((item) => item.textContent) : part.textContent)));
 
-// The parts the page shows for a text: its entry, then the places, else Invalid.
+// The parts the page shows for a text that something answers: its entry (blanks
+// after it aside), a whole number's line, then the places, else Invalid Code!.
 function expectedParts(text) {
   const parts = [];
-  const lines = lookup(text);
-  const places = search(text);
+  const lines = lookup(text) ?? lookup(text.replace(/ +$/, ""));
+  const number = lookupNumber(text);
+  const { nearest, found } = searchMarked(text);
   if (lines !== null) parts.push(`Code ${text.trim()}`, [...lines]);
-  if (places.length > 0) parts.push(`${places.length} ${places.length === 1 ? "place holds" : "places hold"} “${text.trim()}”`, places);
+  if (number !== null) parts.push(`Number ${text.trim()}`, [number]);
+  if (found.length > 0) {
+    const count = `${found.length} ${found.length === 1 ? "place" : "places"}`;
+    parts.push(nearest ? `${count} with the nearest spelling to “${text.trim()}”` : `${count} for “${text.trim()}”`,
+      found.map(({ line }) => line));
+  }
   if (parts.length === 0 && text !== "") parts.push("Invalid Code!");
   return parts;
 }
+
+// What each place shows marked.
+const marked = () => page.$$eval("#answer li", (items) => items.map((item) => item.querySelector("mark")?.textContent ?? null));
 
 test("before anything is typed, a hint of what it takes, and no Invalid Code!", async () => {
   await open(fileUrl);
   assert.deepEqual(await shown(), []);
   const hint = await page.$eval("#hint", (element) => ({ text: element.textContent, hidden: element.hidden }));
-  assert.match(hint.text, /212, 44 or NY, or part of a place name/);
+  assert.match(hint.text, /212, 44 or NY, a whole number like \+44 20 7946 0958, or a place/);
   assert.equal(hint.hidden, false);
 });
 
-test("a code shows its lines, a place the lines that search finds, as typed", async () => {
+test("a code shows its lines, a number its line, a place the lines that search finds, as typed", async () => {
   await open(fileUrl);
-  for (const text of ["212", "ny", "44", "nd", "33", "boston", "texas", "ne", "me", "  New   YORK ", "999", "212 ", "a"]) {
+  for (const text of ["212", "ny", "44", "nd", "33", "boston", "texas", "new", "me", "  New   YORK ", "999",
+    "+44 20 7946 0958", "(212) 555-0123", "cincinnati", "Québec"]) {
     await typeText(text);
     assert.deepEqual(await shown(), expectedParts(text), text);
   }
-  await typeText("ne"); // both a code and in places: the entry first
+  await typeText("ne"); // both a code and the start of place words: the entry first
   const parts = await shown();
   assert.equal(parts[0], "Code ne");
   assert.deepEqual(parts[1], ["308 - Western Nebraska", "402 - Eastern Nebraska"]);
-  assert.equal(parts[3].length, 39);
+  assert.equal(parts[2], "27 places for “ne”");
+  await typeText("+44 20 7946 0958");
+  assert.deepEqual(await shown(), ["Number +44 20 7946 0958", ["44 - United Kingdom"]]);
   const hintShown = () => page.$eval("#hint", (element) => !element.hidden);
   assert.equal(await hintShown(), false, "the hint gives way to what was found");
   await typeText("zz");
   assert.deepEqual(await shown(), ["Invalid Code!"]);
   assert.equal(await hintShown(), true, "with nothing found, the hint says what it takes");
+});
+
+test("the part of each place that matched is marked, and a nearest spelling says so", async () => {
+  await open(fileUrl);
+  await typeText("BOST");
+  assert.deepEqual(await marked(), ["Bost"]);
+  await typeText("new york");
+  assert.ok((await marked()).every((text) => text === "New York"));
+  await typeText("cincinnati");
+  assert.deepEqual(await shown(), ["1 place with the nearest spelling to “cincinnati”", ["513 - Southwestern Ohio (Includes Cincinatti)"]]);
+  assert.deepEqual(await marked(), ["Cincinatti"]);
+  await typeText("212");
+  assert.deepEqual(await marked(), [null, null], "a code's lines are not marked");
+});
+
+test("while the text only starts a key, the keys it starts stand in for Invalid Code!", async () => {
+  await open(fileUrl);
+  for (const [text, keys] of [["21", "212 to 219"], ["n", "NB to NF, NH, NJ, NM, NS, NV, NY"], ["  9", "90 to 92, 94, 98, 901 to 919, 962, 964 to 968, 971 to 974, 977"], ["a", "AB, AK, AL, AR, AZ"]]) {
+    await typeText(text);
+    assert.deepEqual(await shown(), [`Codes that start with ${text.trim()}: ${keys}`], JSON.stringify(text));
+  }
+  await typeText("21 ");
+  assert.deepEqual(await shown(), ["Invalid Code!"], "a blank ends a key");
+});
+
+test("a blank after a code, as a phone keyboard adds one, does not hide its entry", async () => {
+  await open(fileUrl);
+  await typeText("ny ");
+  assert.deepEqual((await shown()).slice(0, 2), ["Code ny", lookup("ny")]);
+  await page.click("#raw summary");
+  assert.equal(await page.$eval("#bytes", (element) => element.textContent), answer("ny "));
+  assert.equal(answer("ny "), answer("zz"), "the command answers the text as typed: Invalid Code!");
 });
 
 test("text outside ASCII gets the command's answer, Invalid Code!", async () => {
@@ -220,7 +265,7 @@ test("to screen readers the answer is a status region, the input described by th
   const walk = (node) => { nodes.push(node); (node.children ?? []).forEach(walk); };
   walk(tree);
   assert.ok(nodes.some((node) => node.role === "status" && node.name === "Answer"));
-  const input = nodes.find((node) => node.name === "Code or place" && node.role === "combobox");
+  const input = nodes.find((node) => node.name === "Code, number or place" && node.role === "combobox");
   assert.match(input?.description ?? "", /A code like 212, 44 or NY/);
   // The answer is announced once typing pauses, not at every key: busy as a key
   // lands, read out only after.
@@ -279,9 +324,9 @@ test("a deep link's answer is on the screen at load, without typing", async () =
   assert.deepEqual(await shown(), expectedParts("212"));
 });
 
-test("it fetched nothing of its own, logged no error, and is at most 16 KiB gzipped", async () => {
+test("it fetched nothing of its own, logged no error, and is at most 20 KiB gzipped", async () => {
   assert.deepEqual(problems, []);
   const gzipped = gzipSync(readFileSync(pagePath), { level: 9 }).length;
   console.log(`the page: ${gzipped} bytes gzipped`);
-  assert.ok(gzipped <= 16 * 1024, `${gzipped} bytes gzipped`);
+  assert.ok(gzipped <= 20 * 1024, `${gzipped} bytes gzipped`);
 });
