@@ -70,3 +70,180 @@ export function timeContenders(contenders, mix, rounds, batch) {
   const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
   return { perCall: Object.fromEntries(Object.entries(times).map(([name, t]) => [name, median(t)])), sink };
 }
+
+// The floor's search(): the same rules as plain JavaScript writes them at its
+// fastest. Every word start that a place serves, folded to the end of its place,
+// sorted once, up front; a text is folded by a loop over its char codes, and the
+// places it starts are the range that two binary searches find. Only where that
+// range is empty, one word of five letters or more is held against every served
+// word, by the table of edits.
+export function makeSearchFloor(entries) {
+  const accents =
+    "aaaaaa.ceeeeiiii.nooooo..uuuuy..aaaaaa.ceeeeiiii.nooooo..uuuuy.y" +
+    "aaaaaaccccccccdd..eeeeeeeeeegggggggghh..iiiiiiiii...jjkk.llllll." +
+    "...nnnnnn...oooooo..rrrrrrssssssstttt..uuuuuuuuuuuuwwyyyzzzzzz.";
+  const isSpace = (c) => c === 32 || (c >= 9 && c <= 13);
+  function fold(text) {
+    let out = "";
+    let blank = false;
+    for (let i = 0; i < text.length; ++i) {
+      let c = text.charCodeAt(i);
+      if (isSpace(c)) {
+        blank = out.length > 0;
+        continue;
+      }
+      if (c >= 65 && c <= 90) c += 32;
+      else if (c >= 0xc0 && c < 0x180) c = accents.charCodeAt(c - 0xc0);
+      if (c < 32 || c > 126 || (c === 46 && text.charCodeAt(i) !== 46)) return null;
+      if (blank) out += " ";
+      blank = false;
+      out += String.fromCharCode(c);
+      if (out.length > 71) return null;
+    }
+    return out;
+  }
+  const isWord = (c) => (c >= 97 && c <= 122) || (c >= 48 && c <= 57);
+  const starts = []; // [folded text from a served word start, place, where in its line]
+  const places = [];
+  const seen = new Set();
+  for (const { lines } of entries) {
+    for (const line of lines) {
+      const whole = fold(line);
+      if (seen.has(whole)) continue;
+      seen.add(whole);
+      const placeStart = line.indexOf(" - ") + 3;
+      const place = fold(line.slice(placeStart));
+      let excluded = false;
+      for (let at = 0; at < place.length; ++at) {
+        if (place[at] === ")") excluded = false;
+        if (!isWord(place.charCodeAt(at)) || (at > 0 && isWord(place.charCodeAt(at - 1)))) continue;
+        let end = at;
+        while (end < place.length && isWord(place.charCodeAt(end))) ++end;
+        if (!excluded) starts.push([place.slice(at), places.length, placeStart + at, end - at]);
+        const word = place.slice(at, end);
+        excluded ||= word === "excluding" || word === "excludes" || word === "outside";
+      }
+      places.push(line);
+    }
+  }
+  starts.sort((a, b) => (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0));
+  const texts = starts.map((start) => start[0]);
+  function firstAtLeast(wanted) {
+    let low = 0;
+    let high = texts.length;
+    while (low < high) {
+      const middle = (low + high) >> 1;
+      if (texts[middle] < wanted) low = middle + 1;
+      else high = middle;
+    }
+    return low;
+  }
+  // The table of edits, three rows kept, in arrays made once.
+  const rows = [new Int32Array(73), new Int32Array(73), new Int32Array(73)];
+  function edits(a, b, limit) {
+    if (Math.abs(a.length - b.length) > limit) return limit + 1;
+    let [two, one, row] = rows;
+    for (let j = 0; j <= b.length; ++j) one[j] = j;
+    let lastBest = 0;
+    for (let i = 1; i <= a.length; ++i) {
+      row[0] = i;
+      let best = i;
+      for (let j = 1; j <= b.length; ++j) {
+        let d = Math.min(one[j] + 1, row[j - 1] + 1, one[j - 1] + (a[i - 1] === b[j - 1] ? 0 : 1));
+        if (i > 1 && j > 1 && a[i - 1] === b[j - 2] && a[i - 2] === b[j - 1]) d = Math.min(d, two[j - 2] + 1);
+        row[j] = d;
+        if (d < best) best = d;
+      }
+      if (best > limit && lastBest > limit) return limit + 1;
+      lastBest = best;
+      [two, one, row] = [one, row, two];
+    }
+    return one[b.length];
+  }
+  return function plainSearch(text) {
+    if (typeof text !== "string") throw new TypeError("a place to search for is a string");
+    const wanted = fold(text);
+    if (wanted === null || wanted.length < 2) return [];
+    const found = new Set();
+    for (let i = firstAtLeast(wanted); i < texts.length && texts[i].startsWith(wanted); ++i) found.add(starts[i][1]);
+    if (found.size === 0 && wanted.length >= 5 && /^[a-z]+$/.test(wanted)) {
+      const limit = wanted.length >= 8 ? 2 : 1;
+      let word = "";
+      let near = false;
+      for (const [from, place, , size] of starts) {
+        const next = from.slice(0, size);
+        if (next !== word) {
+          word = next;
+          near = edits(wanted, word, limit) <= limit;
+        }
+        if (near) found.add(place);
+      }
+    }
+    return [...found].sort((a, b) => a - b).map((place) => places[place]);
+  };
+}
+
+// The floor's lookupNumber(): the rules with regular expressions for the ends
+// of the text and a loop over the char codes for the digits, the codes looked
+// up in maps made once.
+export function makeNumberFloor(entries) {
+  const areas = new Map();
+  const countries = new Map();
+  entries.forEach(({ key, lines }, position) => {
+    if (position < 143) {
+      areas.set(key, lines[0]);
+      if (lines.length === 2) countries.set(key, lines[1]);
+    } else if (position < 241) {
+      countries.set(key, lines[0]);
+    }
+  });
+  const plan = new Set();
+  for (const code of ("1 7 20 27 30 31 32 33 34 36 39 40 41 43 44 45 46 47 48 49 51 52 53 54 55 56 57 58 60 61 " +
+    "62 63 64 65 66 81 82 84 86 90 91 92 93 94 95 98 211 212 213 216 218 220-258 260-269 290 291 297 298 299 " +
+    "350-359 370-378 380 381 382 383 385 386 387 389 420 421 423 500-509 590-599 670 672-683 685-692 800 808 850 " +
+    "852 853 855 856 870 878 880 881 882 883 886 888 960-968 970-977 979 992-996 998").split(" ")) {
+    const [first, last = first] = code.split("-");
+    for (let c = Number(first); c <= Number(last); ++c) plan.add(String(c));
+  }
+  const ends = /^[ \t\n\v\f\r]+|[ \t\n\v\f\r]+$/g;
+  const tel = /^tel:[ \t\n\v\f\r]*/i;
+  const extension = /(?:x|ext\.?|extension|[#,;])[ \t]*[0-9]{1,6}$/i;
+  const keypad = "22233344455566677778889999";
+  const separators = new Set([32, 9, 45, 46, 40, 41, 47, 0xa0, 0x2009, 0x202f, 0x2010, 0x2011, 0x2012, 0x2013]);
+  return function plainLookupNumber(text) {
+    if (typeof text !== "string") throw new TypeError("a telephone number is a string");
+    let rest = text.replace(ends, "").replace(tel, "").replace(extension, "");
+    let international = true;
+    if (rest.startsWith("+")) rest = rest.slice(1);
+    else if (rest.startsWith("011")) rest = rest.slice(3);
+    else if (rest.startsWith("00")) rest = rest.slice(2);
+    else international = false;
+    let digits = "";
+    for (let i = 0; i < rest.length; ++i) {
+      const c = rest.charCodeAt(i);
+      if (c >= 48 && c <= 57) digits += rest[i];
+      else if ((c | 32) >= 97 && (c | 32) <= 122) {
+        if (digits.length - (digits[0] === "1" ? 1 : 0) < 3) return null;
+        digits += keypad[(c | 32) - 97];
+      } else if (!separators.has(c)) return null;
+      if (digits.length > 15) return null;
+    }
+    const n = digits.length;
+    if (digits[0] === "1" && (international ? n === 4 || n === 11 : n === 11)) return areas.get(digits.slice(1, 4)) ?? null;
+    if (!international) return n === 10 ? areas.get(digits.slice(0, 3)) ?? null : null;
+    if (n >= 1 && n <= 3) return countries.get(digits) ?? null;
+    if (n < 7) return null;
+    for (let length = 1; length <= 3; ++length) {
+      if (plan.has(digits.slice(0, length))) return countries.get(digits.slice(0, length)) ?? null;
+    }
+    return null;
+  };
+}
+
+// Whole numbers as people copy them, in the shapes the rules take, and some that
+// lead nowhere.
+export function makeNumberMix() {
+  return ["+44 20 7946 0958", "(212) 555-0123", "tel:+14155550100", "+1 212 555 0123", "011 33 1 23 45 67 89",
+    "0049 30 1234567", "+212 522 123456", "212-555-0123 ext. 45", "1-800-FLOWERS", "+420 123 456 789",
+    "555-0123", "+81 3 1234 5678", "+61 2 9876 5432", "617.555.0100", "+7 495 123 45 67", "+999 1234567"];
+}

@@ -1,7 +1,7 @@
 // The npm package in one node process, on a mix of what users type: lookup() and
 // answer() against a plain-JavaScript implementation of the same rules written
-// here (the floor) and against the areacodes package's get(); search() against a
-// plain filter over places folded beforehand. Contenders take turns in rounds, so
+// in floor.mjs (the floor) and against the areacodes package's get(); search()
+// and lookupNumber() against plain JavaScript of their rules, written there too. Contenders take turns in rounds, so
 // that no drift of the machine's speed favours one; each figure is the median
 // round. Then what the package adds to start-up: a fresh process imports it and
 // makes its first lookup, against a fresh process that imports an empty package of
@@ -16,38 +16,23 @@ import { createRequire } from "node:module";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
-import { makeFloor, makeMix, timeContenders } from "./floor.mjs";
+import { makeFloor, makeMix, makeNumberFloor, makeNumberMix, makeSearchFloor, timeContenders } from "./floor.mjs";
 
 const args = process.argv.slice(2);
 const quick = args[0] === "--quick";
 const [folder, modulePath] = quick ? args.slice(1) : args;
-const { answer, lookup, search, entries } = await import(pathToFileURL(join(folder, "orvalen.mjs")));
+const { answer, lookup, search, lookupNumber, entries } = await import(pathToFileURL(join(folder, "orvalen.mjs")));
 const require = createRequire(new URL("../js/package.json", import.meta.url));
 const AreaCodes = require("areacodes");
 const areaCodes = new AreaCodes();
 
 const { plainLookup, plainAnswer } = makeFloor(entries());
 
-// Find by place as plain JavaScript would write it: every distinct line's place
-// folded once, up front, then a filter with includes().
-const blanks = /[ \t\n\v\f\r]+/g;
-const fold = (text) =>
-  text.replace(blanks, " ").replace(/^ | $/g, "").replace(/[A-Z]/g, (c) => c.toLowerCase());
-const places = [];
-const seen = new Set();
-for (const { lines } of entries()) {
-  for (const line of lines) {
-    if (seen.has(fold(line))) continue;
-    seen.add(fold(line));
-    places.push({ line, folded: fold(line.slice(line.indexOf(" - ") + 3)) });
-  }
-}
-function plainSearch(text) {
-  const wanted = fold(text);
-  const found = [];
-  if (wanted.length < 2) return found;
-  for (const place of places) if (place.folded.includes(wanted)) found.push(place.line);
-  return found;
+const plainSearch = makeSearchFloor(entries());
+const plainLookupNumber = makeNumberFloor(entries());
+const numberMix = makeNumberMix();
+for (const number of numberMix) {
+  if (lookupNumber(number) !== plainLookupNumber(number)) throw new Error(`lookupNumber and the floor differ on ${number}`);
 }
 
 const mix = makeMix(entries());
@@ -71,16 +56,19 @@ const contenders = {
     return found;
   },
 };
-for (const text of ["new york", "ne"]) {
+const searched = ["new york", "ne", "bost", "cincinnati"];
+for (const text of searched) {
   contenders[`orvalen search("${text}")`] = () => search(text);
   contenders[`plain search("${text}")`] = () => plainSearch(text);
   if (JSON.stringify(search(text)) !== JSON.stringify(plainSearch(text))) {
-    throw new Error(`search and the plain filter differ on "${text}"`);
+    throw new Error(`search and the floor differ on "${text}"`);
   }
 }
 
 const rounds = quick ? 3 : 41;
 const { perCall, sink } = timeContenders(contenders, mix, rounds, quick ? 1_000 : 20_000);
+Object.assign(perCall, timeContenders({ "orvalen lookupNumber()": lookupNumber, "plain lookupNumber()": plainLookupNumber },
+  numberMix, rounds, quick ? 1_000 : 20_000).perCall);
 const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
 
 // ---- Start-up ----
@@ -134,13 +122,13 @@ for (const [name, floor, target] of [
   ["orvalen answer()", "plain answer()", "at most 2× the floor"],
   ["plain answer()", null, ""],
   ["areacodes get()", null, ""],
-  ['orvalen search("new york")', 'plain search("new york")', "at most 3× the floor"],
-  ['plain search("new york")', null, ""],
-  ['orvalen search("ne")', 'plain search("ne")', "at most 3× the floor"],
-  ['plain search("ne")', null, ""],
+  ...searched.flatMap((text) => [[`orvalen search("${text}")`, `plain search("${text}")`, "at most 1.5× the floor"],
+    [`plain search("${text}")`, null, ""]]),
+  ["orvalen lookupNumber()", "plain lookupNumber()", "at most 2× the floor"],
+  ["plain lookupNumber()", null, ""],
 ]) {
   const versus = floor ? ratio(name, floor).toFixed(2) : "";
-  const areacodes = name.includes("search") ? "" : ratio(name, "areacodes get()").toFixed(2);
+  const areacodes = /search|Number/.test(name) ? "" : ratio(name, "areacodes get()").toFixed(2);
   console.log(`| ${name} | ${perCall[name].toFixed(1)} | ${versus} | ${areacodes} | ${target} |`);
 }
 console.log(`\n| start-up | value | target |\n| --- | ---: | --- |`);
@@ -153,9 +141,10 @@ console.log(`| a bundle of import { lookup } (esbuild, minified) | ${bundle.leng
 const missed = [];
 if (ratio("orvalen lookup()", "plain lookup()") > 2) missed.push("lookup() is over 2× the floor");
 if (ratio("orvalen answer()", "plain answer()") > 2) missed.push("answer() is over 2× the floor");
-for (const text of ["new york", "ne"]) {
-  if (ratio(`orvalen search("${text}")`, `plain search("${text}")`) > 3) missed.push(`search("${text}") is over 3× the floor`);
+for (const text of searched) {
+  if (ratio(`orvalen search("${text}")`, `plain search("${text}")`) > 1.5) missed.push(`search("${text}") is over 1.5× the floor`);
 }
+if (ratio("orvalen lookupNumber()", "plain lookupNumber()") > 2) missed.push("lookupNumber() is over 2× the floor");
 if (addedMs > 2) missed.push("the package adds over 2 ms to start-up");
 if (sink === 0) missed.push("nothing was found");
 if (missed.length > 0 && !quick) {

@@ -1,6 +1,8 @@
 """The Python module in one process, on a mix of what users type: lookup()
 against the best plain-Python lookup of the same rules (a dict of tuples after
-str methods), search() against a plain scan over places folded beforehand, and
+str methods), search() against plain Python of its rules (word starts sorted
+once, bisect for the range), lookup_number() against a plain-Python parser of
+its rules (regular expressions and str methods), and
 Python phonenumbers' region_code_for_country_code and
 geocoder.description_for_number beside them; then import orvalen and a first
 lookup against an empty interpreter's start, fresh processes interleaved.
@@ -10,6 +12,7 @@ mode, which asserts nothing about time.
 Usage: python3 bench/python.py [--quick]   (orvalen importable: PYTHONPATH=build/python/python/stage)
 """
 
+import bisect
 import collections
 import re
 import statistics
@@ -38,29 +41,143 @@ def plain_lookup(code: str) -> tuple[str, ...] | None:
 
 
 BLANKS = re.compile(r"[ \t\n\v\f\r]+")
+ACCENTS = ("aaaaaa.ceeeeiiii.nooooo..uuuuy..aaaaaa.ceeeeiiii.nooooo..uuuuy.y"
+           "aaaaaaccccccccdd..eeeeeeeeeegggggggghh..iiiiiiiii...jjkk.llllll."
+           "...nnnnnn...oooooo..rrrrrrssssssstttt..uuuuuuuuuuuuwwyyyzzzzzz.")
+FOLD = {**{c: c + 32 for c in range(65, 91)},
+        **{0xC0 + i: letter for i, letter in enumerate(ACCENTS) if letter != "."}}
 
 
-def fold(text: str) -> str:
-    return BLANKS.sub(" ", text).strip(" ").lower()
+def fold(text: str) -> str | None:
+    """ASCII white space trimmed and each inner run one blank, A to Z made small,
+    the accented letters their letter; None where any other character is left."""
+    folded = BLANKS.sub(" ", text).strip(" ").translate(FOLD)
+    return folded if folded.isascii() and folded.isprintable() and len(folded) <= 71 else None
 
 
-PLACES: list[tuple[str, str]] = []
+def is_word(c: str) -> bool:
+    return c.isascii() and c.isalnum()
+
+
+STARTS: list[tuple[str, int, str]] = []  # folded from a served word start, place, the word
+PLACES: list[str] = []
 _seen: set[str] = set()
 for _key, _lines in orvalen.entries():
     for _line in _lines:
-        if fold(_line) not in _seen:
-            _seen.add(fold(_line))
-            PLACES.append((_line, fold(_line.split(" - ", 1)[1])))
+        if fold(_line) in _seen:
+            continue
+        _seen.add(fold(_line))  # type: ignore[arg-type]
+        _place = fold(_line.split(" - ", 1)[1]) or ""
+        _excluded = False
+        for _match in re.finditer(r"[a-z0-9]+|\)", _place):
+            if _match[0] == ")":
+                _excluded = False
+                continue
+            if not _excluded:
+                STARTS.append((_place[_match.start():], len(PLACES), _match[0]))
+            _excluded = _excluded or _match[0] in ("excluding", "excludes", "outside")
+        PLACES.append(_line)
+STARTS.sort()
+SORTED = [start[0] for start in STARTS]
+
+
+def edits(a: str, b: str, limit: int) -> int:
+    """Optimal string alignment distance, or limit + 1 once it is over limit."""
+    if abs(len(a) - len(b)) > limit:
+        return limit + 1
+    two: list[int] = []
+    one = list(range(len(b) + 1))
+    for i in range(1, len(a) + 1):
+        row = [i]
+        for j in range(1, len(b) + 1):
+            d = min(one[j] + 1, row[j - 1] + 1, one[j - 1] + (a[i - 1] != b[j - 1]))
+            if i > 1 and j > 1 and a[i - 1] == b[j - 2] and a[i - 2] == b[j - 1]:
+                d = min(d, two[j - 2] + 1)
+            row.append(d)
+        if min(row) > limit and min(one) > limit:
+            return limit + 1
+        two, one = one, row
+    return one[-1]
 
 
 def plain_search(text: str) -> tuple[str, ...]:
-    """Fold the text, then scan the folded places (outside ASCII nothing matches)."""
-    if not text.isascii():
-        return ()
+    """Fold the text, then the range of sorted word starts that it begins; else
+    the nearest spelling of one word of five letters or more."""
     wanted = fold(text)
-    if len(wanted) < 2:
+    if wanted is None or len(wanted) < 2:
         return ()
-    return tuple(line for line, place in PLACES if wanted in place)
+    found = set()
+    i = bisect.bisect_left(SORTED, wanted)
+    while i < len(SORTED) and SORTED[i].startswith(wanted):
+        found.add(STARTS[i][1])
+        i += 1
+    if not found and len(wanted) >= 5 and wanted.isalpha():
+        limit = 2 if len(wanted) >= 8 else 1
+        word, near = "", False
+        for _, place, next_word in STARTS:
+            if next_word != word:
+                word, near = next_word, edits(wanted, next_word, limit) <= limit
+            if near:
+                found.add(place)
+    return tuple(PLACES[place] for place in sorted(found))
+
+
+# ---- A whole number in plain Python ----
+
+AREAS = {key: lines[0] for key, lines in orvalen.entries()[:143]}
+COUNTRIES = {key: lines[1] for key, lines in orvalen.entries()[:143] if len(lines) == 2}
+COUNTRIES.update({key: lines[0] for key, lines in orvalen.entries()[143:241]})
+PLAN: set[str] = set()
+for _code in ("1 7 20 27 30 31 32 33 34 36 39 40 41 43 44 45 46 47 48 49 51 52 53 54 55 56 57 58 60 61 62 63 "
+              "64 65 66 81 82 84 86 90 91 92 93 94 95 98 211 212 213 216 218 220-258 260-269 290 291 297 298 "
+              "299 350-359 370-378 380 381 382 383 385 386 387 389 420 421 423 500-509 590-599 670 672-683 "
+              "685-692 800 808 850 852 853 855 856 870 878 880 881 882 883 886 888 960-968 970-977 979 "
+              "992-996 998").split():
+    _first, _, _last = _code.partition("-")
+    PLAN.update(str(c) for c in range(int(_first), int(_last or _first) + 1))
+ENDS = re.compile(r"^[ \t\n\v\f\r]+|[ \t\n\v\f\r]+$")
+TEL = re.compile(r"^tel:[ \t\n\v\f\r]*", re.IGNORECASE)
+EXTENSION = re.compile(r"(?:x|ext\.?|extension|[#,;])[ \t]*[0-9]{1,6}$", re.IGNORECASE)
+SEPARATORS = dict.fromkeys(map(ord, " \t-.()/\u00a0\u2009\u202f\u2010\u2011\u2012\u2013"))
+DIGITS = re.compile(r"[0-9]*")
+KEYPAD = str.maketrans("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ",
+                       "22233344455566677778889999" * 2)
+
+
+def plain_lookup_number(text: str) -> str | None:
+    rest = EXTENSION.sub("", TEL.sub("", ENDS.sub("", text), 1), 1).translate(SEPARATORS)
+    international = True
+    if rest.startswith("+"):
+        rest = rest[1:]
+    elif rest.startswith("011"):
+        rest = rest[3:]
+    elif rest.startswith("00"):
+        rest = rest[2:]
+    else:
+        international = False
+    head = DIGITS.match(rest)[0]  # type: ignore[index]
+    if len(head) - head.startswith("1") < 3 and len(head) < len(rest):
+        return None  # a letter or another character before the third digit
+    digits = rest.translate(KEYPAD)
+    if not (digits.isascii() and digits.isdigit()) or len(digits) > 15:
+        return None
+    n = len(digits)
+    if digits.startswith("1") and (n in (4, 11) if international else n == 11):
+        return AREAS.get(digits[1:4])
+    if not international:
+        return AREAS.get(digits[:3]) if n == 10 else None
+    if 1 <= n <= 3:
+        return COUNTRIES.get(digits)
+    if n >= 7:
+        for length in (1, 2, 3):
+            if digits[:length] in PLAN:
+                return COUNTRIES.get(digits[:length])
+    return None
+
+
+NUMBERS = ["+44 20 7946 0958", "(212) 555-0123", "tel:+14155550100", "+1 212 555 0123", "011 33 1 23 45 67 89",
+           "0049 30 1234567", "+212 522 123456", "212-555-0123 ext. 45", "1-800-FLOWERS", "+420 123 456 789",
+           "555-0123", "+81 3 1234 5678", "+61 2 9876 5432", "617.555.0100", "+7 495 123 45 67", "+999 1234567"]
 
 
 # ---- The mix ----
@@ -72,8 +189,11 @@ MIX += ["  212", "   ny", " 44", "999", "210", "1", "2120", "212 ", "2 12", "NYC
 MIX += ["boston", "texas", "Ontario", "new york", " " * 40 + "ca", "212" + "x" * 60]
 for _code in MIX:
     assert orvalen.lookup(_code) == plain_lookup(_code), _code
-for _text in ("new york", "ne", "boston"):
+SEARCHED = ("new york", "ne", "bost", "cincinnati")
+for _text in SEARCHED + ("boston", "Québec", "pittsburgh", "  New   YORK "):
     assert orvalen.search(_text) == plain_search(_text), _text
+for _number in NUMBERS:
+    assert orvalen.lookup_number(_number) == plain_lookup_number(_number), _number
 
 
 def per_call(contenders: dict[str, object], texts: list[str], batch: int) -> dict[str, float]:
@@ -91,9 +211,11 @@ def per_call(contenders: dict[str, object], texts: list[str], batch: int) -> dic
 
 lookups = per_call({"orvalen lookup()": orvalen.lookup, "plain lookup()": plain_lookup}, MIX, BATCH)
 searches = {}
-for _text in ("new york", "ne"):
+for _text in SEARCHED:
     searches.update(per_call({f'orvalen search("{_text}")': orvalen.search,
-                              f'plain search("{_text}")': plain_search}, [_text], BATCH // 10))
+                              f'plain search("{_text}")': plain_search}, [_text], BATCH // 100))
+numbers = per_call({"orvalen lookup_number()": orvalen.lookup_number,
+                    "plain lookup_number()": plain_lookup_number}, NUMBERS, BATCH)
 
 try:
     import phonenumbers
@@ -122,15 +244,18 @@ added = statistics.median(starts["orvalen"]) - statistics.median(starts["empty i
 # ---- The tables ----
 
 ratio_lookup = lookups["orvalen lookup()"] / lookups["plain lookup()"]
-ratios_search = {t: searches[f'orvalen search("{t}")'] / searches[f'plain search("{t}")'] for t in ("new york", "ne")}
+ratios_search = {t: searches[f'orvalen search("{t}")'] / searches[f'plain search("{t}")'] for t in SEARCHED}
+ratio_number = numbers["orvalen lookup_number()"] / numbers["plain lookup_number()"]
 print(f"CPython {sys.version.split()[0]}; {len(MIX)} texts in the mix; median of {ROUNDS} rounds.\n")
 print("| contender | ns a call | × the plain one | target |\n| --- | ---: | ---: | --- |")
 print(f"| orvalen lookup() | {lookups['orvalen lookup()']:.0f} | {ratio_lookup:.2f} | at most 0.5× |")
 print(f"| plain lookup() | {lookups['plain lookup()']:.0f} | | |")
 for t, r in ratios_search.items():
     ours, plain = searches[f'orvalen search("{t}")'], searches[f'plain search("{t}")']
-    print(f'| orvalen search("{t}") | {ours:.0f} | {r:.2f} | at most 0.75× |')
+    print(f'| orvalen search("{t}") | {ours:.0f} | {r:.2f} | at most 0.5× |')
     print(f'| plain search("{t}") | {plain:.0f} | | |')
+print(f"| orvalen lookup_number() | {numbers['orvalen lookup_number()']:.0f} | {ratio_number:.2f} | at most 0.5× |")
+print(f"| plain lookup_number() | {numbers['plain lookup_number()']:.0f} | | |")
 for name, ns in peers.items():
     print(f"| {name} | {ns:.0f} | | |")
 if not peers:
@@ -143,7 +268,9 @@ print(f"| what import orvalen and a first lookup add (medians of {len(starts['or
 missed = []
 if ratio_lookup > 0.5:
     missed.append("lookup() is over half the plain lookup's time")
-missed += [f'search("{t}") is over 0.75x the plain scan' for t, r in ratios_search.items() if r > 0.75]
+missed += [f'search("{t}") is over half the plain search' for t, r in ratios_search.items() if r > 0.5]
+if ratio_number > 0.5:
+    missed.append("lookup_number() is over half the plain parser's time")
 if added > 5:
     missed.append("import and a first lookup add over 5 ms")
 if missed and not QUICK:

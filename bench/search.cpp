@@ -28,11 +28,12 @@ struct Text {
 };
 
 constexpr std::array kTexts = {
-    Text{"short, 39 lines", "ne"},
-    Text{"short, 9 lines", "new york"},
-    Text{"long, 1 line", "western pennsylvania (excluding pittsburgh and surrounding areas)"},
-    Text{"missing", "zanzibar"},
-    Text{"non-ASCII", "bost\xC3\xB3n"},
+    Text{"two letters", "ne"},
+    Text{"two words", "new york"},
+    Text{"a whole place", "western pennsylvania (excluding pittsburgh and surrounding areas)"},
+    Text{"the nearest spelling", "cincinnati"},
+    Text{"no place, nor a nearest spelling", "zanzibar"},
+    Text{"accented", "bost\xC3\xB3n"},
 };
 
 double nanoseconds_per_search(std::string_view text, int calls) {

@@ -105,10 +105,15 @@ constexpr std::string_view block_at(std::size_t position) {
   return {kBlocks.bytes.data() + start, kBlocks.starts[position + 1] - start};
 }
 
-// The line that starts at this offset of the blocks, up to its CR.
+// The line that starts at this offset of the blocks, up to its CR. A plain walk:
+// GCC cannot evaluate the library's find in a constant expression in a build
+// with sanitizers.
 constexpr std::string_view line_from(std::size_t start) {
-  const std::string_view rest(kBlocks.bytes.data() + start, kBlocks.bytes.size() - start);
-  return rest.substr(0, rest.find('\r'));
+  std::size_t size = 0;
+  while (kBlocks.bytes[start + size] != '\r') {
+    ++size;
+  }
+  return {kBlocks.bytes.data() + start, size};
 }
 
 }  // namespace orvalen::blocks

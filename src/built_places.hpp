@@ -17,15 +17,22 @@ namespace orvalen::built {
 
 inline constexpr std::string_view kPlaceMark = " - ";
 
+// Where a line's place starts: after its first " - ", or at its end where it has
+// none. A plain walk: GCC cannot evaluate the library's find in a constant
+// expression in a build with sanitizers.
+constexpr std::size_t place_start(std::string_view line) {
+  for (std::size_t at = 0; at + kPlaceMark.size() <= line.size(); ++at) {
+    if (line.substr(at, kPlaceMark.size()) == kPlaceMark) {
+      return at + kPlaceMark.size();
+    }
+  }
+  return line.size();
+}
+
 // A line's place: the text after its first " - "; every line has one, as
 // places.cpp checks.
 constexpr std::string_view place_of(std::string_view line) {
-  const std::size_t mark = line.find(kPlaceMark);
-  if (mark == std::string_view::npos) {
-    return {};
-  }
-  line.remove_prefix(mark + kPlaceMark.size());
-  return line;
+  return line.substr(place_start(line));
 }
 
 // A line's code, the digits before its " - ", as one number with its length, so
@@ -113,14 +120,14 @@ template <typename Visit>
 constexpr void for_each_served_word_start(Visit visit) {
   for (const std::uint16_t line_start : kPlaceLineStarts) {
     const std::string_view line = blocks::line_from(line_start);
-    const std::size_t place_start = line.find(kPlaceMark) + kPlaceMark.size();
+    const std::size_t first = place_start(line);
     bool excluded = false;
-    for (std::size_t at = place_start; at < line.size(); ++at) {
+    for (std::size_t at = first; at < line.size(); ++at) {
       const char c = to_small(line[at]);
       if (c == ')') {
         excluded = false;
       }
-      if (!is_word_char(c) || (at > place_start && is_word_char(to_small(line[at - 1])))) {
+      if (!is_word_char(c) || (at > first && is_word_char(to_small(line[at - 1])))) {
         continue;
       }
       std::size_t end = at;

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -150,31 +151,34 @@ constexpr std::size_t edits_within(std::string_view a, std::string_view b, std::
   if (longer - std::min(a.size(), b.size()) > limit || b.size() > kMaxLineLength) {
     return limit + 1;
   }
-  std::array<std::array<std::size_t, kMaxLineLength + 1>, 3> rows{};  // i-2, i-1, i
+  // Rows i-2, i-1 and i of the table, each cell written before it is read.
+  std::array<std::array<std::uint8_t, kMaxLineLength + 1>, 3> rows;  // NOLINT(*-member-init)
   for (std::size_t j = 0; j <= b.size(); ++j) {
-    rows[1][j] = j;
+    rows[1][j] = static_cast<std::uint8_t>(j);
   }
   for (std::size_t i = 1; i <= a.size(); ++i) {
     auto& row = rows[(i + 1) % 3];
     const auto& above = rows[i % 3];
     const auto& two_above = rows[(i + 2) % 3];
-    row[0] = i;
-    std::size_t best = std::min(
-        row[0], *std::min_element(above.begin(),
-                                  above.begin() + static_cast<std::ptrdiff_t>(b.size() + 1)));
+    row[0] = static_cast<std::uint8_t>(i);
+    std::size_t best = std::min<std::size_t>(
+        i, *std::min_element(above.begin(),
+                             above.begin() + static_cast<std::ptrdiff_t>(b.size() + 1)));
     for (std::size_t j = 1; j <= b.size(); ++j) {
       const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
-      row[j] = std::min({above[j] + 1, row[j - 1] + 1, above[j - 1] + cost});
+      std::size_t cell =
+          std::min({above[j] + std::size_t{1}, row[j - 1] + std::size_t{1}, above[j - 1] + cost});
       if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
-        row[j] = std::min(row[j], two_above[j - 2] + 1);
+        cell = std::min(cell, two_above[j - 2] + std::size_t{1});
       }
-      best = std::min(best, row[j]);
+      row[j] = static_cast<std::uint8_t>(cell);
+      best = std::min(best, cell);
     }
     if (best > limit) {  // so is every later row, which builds on this one and the last
       return limit + 1;
     }
   }
-  return std::min(rows[(a.size() + 1) % 3][b.size()], limit + 1);
+  return std::min<std::size_t>(rows[(a.size() + 1) % 3][b.size()], limit + 1);
 }
 
 // Where a match lies in its line, for a caller that marks it.
@@ -202,7 +206,7 @@ class PlaceIndex {
     if (text.matches_nothing() || wanted.size() < kMinSearchLength) {
       return false;
     }
-    Hits hits;
+    Hits hits;  // NOLINT(cppcoreguidelines-pro-type-member-init): see Hits
     const auto [first, last] = starts_beginning(wanted);
     for (auto at = first; at != last; ++at) {
       hits.add(place_of(*at), *at, wanted.size());
@@ -217,7 +221,9 @@ class PlaceIndex {
   }
 
  private:
-  // The places found so far, each with its first match.
+  // The places found so far, each with its first match. Only the set of places
+  // starts cleared: a place's match is written when the place is first found,
+  // and read only for the places found.
   class Hits {
    public:
     constexpr void add(std::size_t place, std::size_t at, std::size_t size) {
@@ -234,8 +240,9 @@ class PlaceIndex {
     }
     template <typename Found>
     constexpr void visit(std::span<const std::uint16_t> line_starts, Found found) const {
-      for (std::size_t place = 0; place < line_starts.size(); ++place) {
-        if ((found_[place / 64] >> (place % 64) & 1U) != 0) {
+      for (std::size_t w = 0; w < found_.size(); ++w) {
+        for (std::uint64_t bits = found_[w]; bits != 0; bits &= bits - 1) {
+          const std::size_t place = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
           found(place,
                 Mark{static_cast<std::uint8_t>(at_[place] - line_starts[place]), size_[place]});
         }
@@ -244,8 +251,8 @@ class PlaceIndex {
 
    private:
     std::array<std::uint64_t, (kMaxSearchResults + 63) / 64> found_{};
-    std::array<std::uint16_t, kMaxSearchResults> at_{};
-    std::array<std::uint8_t, kMaxSearchResults> size_{};
+    std::array<std::uint16_t, kMaxSearchResults> at_;
+    std::array<std::uint8_t, kMaxSearchResults> size_;
   };
 
   // How the text from a word start compares with wanted, folded: below 0 where

@@ -9,14 +9,15 @@
 // time. The module forms the query, finds it and folds a place: this file only
 // carries units in and turns the module's bytes into strings, once each.
 
-const base64 = "@ORVALEN_MODULE_BASE64@";
+// The module's bytes, each a character of this string.
+const moduleText = "@ORVALEN_MODULE_BYTES@";
 
-// Node's Buffer and the newer browsers' Uint8Array.fromBase64 decode natively;
-// atob is the slow way left for the rest.
+// Node's Buffer takes the string natively; elsewhere a loop over its char codes.
 function moduleBytes() {
-  if (typeof Buffer === "function") return Buffer.from(base64, "base64");
-  if (typeof Uint8Array.fromBase64 === "function") return Uint8Array.fromBase64(base64);
-  return Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+  if (typeof Buffer === "function") return Buffer.from(moduleText, "latin1");
+  const bytes = new Uint8Array(moduleText.length);
+  for (let i = 0; i < bytes.length; ++i) bytes[i] = moduleText.charCodeAt(i);
+  return bytes;
 }
 
 // The module itself always compiles: a CompileError means that the page's

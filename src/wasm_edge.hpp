@@ -1,0 +1,55 @@
+// The library module's edge, for JavaScript, as its two halves share it: the
+// caller's text, which crosses as UTF-16 units a chunk at a time. wasm_edge.cpp
+// answers codes, built for speed; wasm_edge_places.cpp finds places and whole
+// numbers, built for size.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+// The caller gives this: the next units of the text, up to capacity of them, copied
+// to units; 0 once the text is over.
+extern "C" __attribute__((import_module("orvalen"), import_name("read_units"))) std::uint32_t
+orvalen_read_units(char16_t* units, std::uint32_t capacity);
+
+namespace orvalen {
+
+// The caller's text, a chunk at a time: a long run of leading blanks is read
+// through, and nothing after what decides the query is read at all. The caller
+// writes the first chunk before it calls find, so that a short text crosses from
+// JavaScript to the module and back once.
+inline std::array<char16_t, 64> text_chunk{};
+
+class CallerText {
+ public:
+  CallerText(std::uint32_t length, std::uint32_t given)
+      : size_(std::min<std::size_t>(given, text_chunk.size())),
+        left_(length - std::min(length, given)) {}
+
+  inline unsigned next() {
+    if (at_ == size_) {
+      if (left_ == 0) {
+        return 0;
+      }
+      const auto wanted = static_cast<std::uint32_t>(std::min(left_, text_chunk.size()));
+      size_ = orvalen_read_units(text_chunk.data(), wanted);
+      left_ = size_ == wanted ? left_ - wanted : 0;
+      at_ = 0;
+      if (size_ == 0) {
+        return 0;
+      }
+    }
+    return text_chunk[at_++];
+  }
+
+  [[nodiscard]] bool over() const { return at_ == size_ && left_ == 0; }
+
+ private:
+  std::size_t size_;
+  std::size_t at_ = 0;
+  std::size_t left_;
+};
+
+}  // namespace orvalen
