@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,15 +45,25 @@ TEST(Number, AnswersEveryCaseOfTheTable) {
 
 // Every area and country code of the directory in many shapes: with and without
 // each prefix, each separator, an extension, and a digit more or less.
+// The pieces, one after another (appended, not added: GCC 12 warns falsely of
+// overlapping copies in chains of + at -O3).
+std::string joined(std::initializer_list<std::string_view> pieces) {
+  std::string text;
+  for (const std::string_view piece : pieces) {
+    text.append(piece);
+  }
+  return text;
+}
+
 TEST(Number, FindsWhatTheRulesFindForEveryCodeInManyShapes) {
   std::vector<std::string> texts;
   for (const DirectoryEntry& entry : kDirectory.entries().first(241)) {
-    const std::string code(entry.key);
-    for (const std::string rest : {"", "1", "5550", "5550123", "555012345678"}) {
-      for (const std::string prefix : {"", "+", "+1", "011", "00", "1", "tel:"}) {
-        texts.push_back(prefix + code + rest);
-        texts.push_back(prefix + " (" + code + ") " + rest + " x12");
-        texts.push_back(prefix + code + "-" + rest + "-FLOWERS");
+    const std::string_view code = entry.key;
+    for (const std::string_view rest : {"", "1", "5550", "5550123", "555012345678"}) {
+      for (const std::string_view prefix : {"", "+", "+1", "011", "00", "1", "tel:"}) {
+        texts.push_back(joined({prefix, code, rest}));
+        texts.push_back(joined({prefix, " (", code, ") ", rest, " x12"}));
+        texts.push_back(joined({prefix, code, "-", rest, "-FLOWERS"}));
       }
     }
   }

@@ -66,12 +66,22 @@ inline std::optional<std::string_view> lookup_number(std::string_view bytes) {
       international = true;
     }
   }
-  for (const std::string_view wide :
-       {"\u00A0", "\u2009", "\u202F", "\u2010", "\u2011", "\u2012", "\u2013"}) {
-    for (std::size_t at = text.find(wide); at != std::string::npos; at = text.find(wide)) {
-      text.replace(at, wide.size(), " ");
+  std::string spaced;  // the wide separators made blanks
+  for (std::size_t i = 0; i < text.size();) {
+    bool wide = false;
+    for (const std::string_view separator :
+         {"\u00A0", "\u2009", "\u202F", "\u2010", "\u2011", "\u2012", "\u2013"}) {
+      if (!wide && text.compare(i, separator.size(), separator) == 0) {
+        spaced += ' ';
+        i += separator.size();
+        wide = true;
+      }
+    }
+    if (!wide) {
+      spaced += text[i++];
     }
   }
+  text = spaced;
   std::string digits;
   for (const char c : text) {
     const char small = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);

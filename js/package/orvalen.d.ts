@@ -46,7 +46,7 @@ export interface Found {
 /**
  * What search finds, each line with the part that matched (the text, or the
  * nearest word), and whether the lines are the nearest spelling.
- * @example searchMarked("bost").found[0] // { line: "617 - ...", start: 30, end: 34 }
+ * @example searchMarked("bost").found[0] // { line: "617 - ...", start: 38, end: 42 }
  * @throws {TypeError} where text is not a string.
  */
 export function searchMarked(text: string): { readonly nearest: boolean; readonly found: readonly Found[] };
