@@ -61,8 +61,8 @@ constexpr std::size_t code_value(std::string_view digits) {
 
 // Codes of one, two and three digits at 0-9, 10-109 and 110-1109.
 constexpr std::size_t code_slot(std::string_view digits) {
-  constexpr std::array<std::size_t, kMaxCodeLength + 1> kFirstSlot = {0, 0, 10, 110};
-  return kFirstSlot[digits.size()] + code_value(digits);
+  const std::size_t first_slot = digits.size() == 1 ? 0 : digits.size() == 2 ? 10 : 110;
+  return first_slot + code_value(digits);
 }
 inline constexpr std::size_t kCodeSlots = 1110;
 
@@ -289,11 +289,8 @@ class Body {
     }
   }
 
-  constexpr void separator() {
-    if (prefix_ != Prefix::kSettled) {
-      prefix_ = Prefix::kSettled;
-    }
-  }
+  // A separator ends any prefix of "00" or "011" still being read.
+  constexpr void separator() { prefix_ = Prefix::kSettled; }
 
   constexpr void character(char c) {
     const auto byte = static_cast<unsigned char>(c);

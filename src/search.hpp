@@ -23,7 +23,6 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
-#include <utility>
 
 #include "directory.hpp"
 
@@ -207,9 +206,8 @@ class PlaceIndex {
       return false;
     }
     Hits hits;  // NOLINT(cppcoreguidelines-pro-type-member-init): see Hits
-    const auto [first, last] = starts_beginning(wanted);
-    for (auto at = first; at != last; ++at) {
-      hits.add(place_of(*at), *at, wanted.size());
+    for (const std::uint16_t at : starts_beginning(wanted)) {
+      hits.add(place_of(at), at, wanted.size());
     }
     const bool nearest =
         hits.none() && wanted.size() >= kMinNearestLength && text.is_one_word_of_letters();
@@ -270,14 +268,15 @@ class PlaceIndex {
   using Starts = std::span<const std::uint16_t>;
 
   // The word starts whose text wanted begins: one range of the sorted starts.
-  [[nodiscard]] constexpr std::pair<Starts::iterator, Starts::iterator> starts_beginning(
-      std::string_view wanted) const {
-    const auto first =
+  [[nodiscard]] constexpr Starts starts_beginning(std::string_view wanted) const {
+    const Starts after_first = word_starts_.subspan(static_cast<std::size_t>(
         std::partition_point(word_starts_.begin(), word_starts_.end(),
-                             [&](std::uint16_t at) { return compare_from(at, wanted) < 0; });
-    const auto last = std::partition_point(
-        first, word_starts_.end(), [&](std::uint16_t at) { return compare_from(at, wanted) == 0; });
-    return std::pair(first, last);
+                             [&](std::uint16_t at) { return compare_from(at, wanted) < 0; }) -
+        word_starts_.begin()));
+    return after_first.first(static_cast<std::size_t>(
+        std::partition_point(after_first.begin(), after_first.end(),
+                             [&](std::uint16_t at) { return compare_from(at, wanted) == 0; }) -
+        after_first.begin()));
   }
 
   [[nodiscard]] constexpr std::size_t place_of(std::size_t at) const {

@@ -4,6 +4,7 @@
 // by walking the directory's entries and the plan's ranges.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <regex>
@@ -42,12 +43,10 @@ inline std::optional<std::string_view> country_line(std::string_view code) {
 }
 
 inline bool in_plan(const std::string& code) {
-  for (const data::CodeRange& range : data::kCallingCodes) {
-    if (code.size() == range.first.size() && code >= range.first && code <= range.last) {
-      return true;
-    }
-  }
-  return false;
+  return std::any_of(
+      data::kCallingCodes.begin(), data::kCallingCodes.end(), [&](const data::CodeRange& range) {
+        return code.size() == range.first.size() && code >= range.first && code <= range.last;
+      });
 }
 
 inline std::optional<std::string_view> lookup_number(std::string_view bytes) {
