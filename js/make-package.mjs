@@ -12,8 +12,11 @@ const body = inlinedBody(modulePath);
 const names = exportedNames.join(", ");
 
 mkdirSync(out, { recursive: true });
-writeFileSync(join(out, "orvalen.mjs"), `${body}\nexport { ${names} };\n`);
-writeFileSync(join(out, "orvalen.cjs"), `"use strict";\n${body}\nmodule.exports = { ${names} };\n`);
+// Each kind also has the functions as one default object: import orvalen from
+// "orvalen", and require("orvalen").default for code compiled from that.
+writeFileSync(join(out, "orvalen.mjs"), `${body}\nexport { ${names} };\nexport default { ${names} };\n`);
+writeFileSync(join(out, "orvalen.cjs"),
+  `"use strict";\n${body}\nmodule.exports = { ${names} };\nmodule.exports.default = module.exports;\n`);
 for (const declarations of ["orvalen.d.mts", "orvalen.d.cts"]) {
   copyFileSync(source("orvalen.d.ts"), join(out, declarations));
 }

@@ -16,18 +16,37 @@ venv=$work/venv/bin
 "$venv/pip" install --no-index --quiet "$wheel"
 [ "$("$venv/python" -c 'import orvalen; print(orvalen.lookup("212")[1])')" = "212 - Morocco" ] ||
   fail "the installed module answers wrongly"
+summary=$("$venv/python" -c 'import importlib.metadata as m; print(m.metadata("orvalen")["Summary"])')
+[ "$summary" = "Where a telephone dialling code, a whole number or a place leads, from a directory of 303 codes" ] ||
+  fail "the summary is not whole: $summary"
 [ "$(cd "$work" && "$venv/python" -m orvalen 44 | tr -d '\r' | tail -n 1)" = "44 - United Kingdom" ] ||
   fail "python -m orvalen answers wrongly"
 if command -v mypy >/dev/null; then
   site=$("$venv/python" -c 'import sysconfig; print(sysconfig.get_paths()["platlib"])')
   MYPYPATH=$site mypy --strict --no-incremental --cache-dir=/dev/null "$user" || fail "mypy --strict"
   printf 'import orvalen\nn: int = orvalen.lookup("212")\n' >"$work/wrong.py"
-  if MYPYPATH=$site mypy --strict --no-incremental --cache-dir=/dev/null "$work/wrong.py" >/dev/null; then
-    fail "mypy takes a wrong use of the stubs"
-  fi
+  printf 'import orvalen\norvalen.lookup(code="ny")\n' >"$work/keyword.py"
+  for wrong in wrong.py keyword.py; do
+    if MYPYPATH=$site mypy --strict --no-incremental --cache-dir=/dev/null "$work/$wrong" >/dev/null; then
+      fail "mypy takes a wrong use of the stubs ($wrong)"
+    fi
+  done
 else
   echo "wheel: mypy is not installed; the stubs are not checked"
 fi
+# The README's own lines, as a new user runs them: Debian's python3 (not one on
+# PATH before it), a fresh home, the wheel in the current folder.
+readme=$(dirname "$0")/../README.md
+mkdir -p "$work/home" "$work/download"
+cp "$wheel" "$work/download/"
+venv_line="python3 -m venv ~/.venvs/orvalen && ~/.venvs/orvalen/bin/pip install $(basename "$wheel")"
+grep -q -x -F -- "$venv_line" "$readme" || fail "the README has no line: $venv_line"
+grep -q -x -F -- '~/.venvs/orvalen/bin/python -m orvalen 212' "$readme" || fail "the README does not run it"
+(cd "$work/download" && HOME=$work/home PATH=/usr/bin:/bin sh -c "$venv_line" >/dev/null) ||
+  fail "the README's install line fails"
+[ "$(cd "$work/download" && HOME=$work/home PATH=/usr/bin:/bin sh -c '~/.venvs/orvalen/bin/python -m orvalen 212' |
+  tr -d '\r' | tail -n 1)" = "212 - Morocco" ] || fail "the README's run line answers wrongly"
+
 before=$(cd "$work/venv" && find . | sort)
 "$venv/pip" uninstall --yes --quiet orvalen
 left=$(cd "$work/venv" && find . -path '*orvalen*' | grep -v '^./bin' || true)

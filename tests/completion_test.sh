@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Loads one shell's generated completion and checks what it offers. Exits 77, which
 # ctest reports as skipped, where that shell is not installed.
-# Usage: completion_test.sh bash|zsh|fish FOLDER-OF-GENERATED-COMPLETIONS
+# Usage: completion_test.sh bash|zsh|fish FOLDER-OF-GENERATED-COMPLETIONS [README.md]
 set -u
 shell=$1
 folder=$2
+readme=${3:-}
 failures=0
 
 if ! command -v "$shell" >/dev/null; then
@@ -90,6 +91,37 @@ case $shell in
       }
       expect "a first Tab on n, in a real zsh" "$(first_tab n nj)" "$ orvalen n nj -- 201 609 908"
       expect "a first Tab on N, in a real zsh" "$(first_tab N NJ)" "$ orvalen N NJ -- 201 609 908"
+      tmux -S "$socket" kill-server
+      rm -rf "$home"
+    fi
+    # A new user's zsh, as the README sets it up: the completion where the README
+    # copies it, and a ~/.zshrc that holds the README's two lines and nothing else.
+    if command -v tmux >/dev/null && [ -n "$readme" ]; then
+      home=$(mktemp -d)
+      mkdir -p "$home/.local/share/zsh/site-functions"
+      cp "$folder/_orvalen" "$home/.local/share/zsh/site-functions/_orvalen"
+      for line in 'fpath=(~/.local/share/zsh/site-functions $fpath)' 'autoload -Uz compinit && compinit'; do
+        grep -x -F -- "$line" "$readme" >>"$home/.zshrc" || expect "the README's line for zsh" "" "$line"
+      done
+      socket=$home/tmux
+      HOME=$home ZDOTDIR='' tmux -S "$socket" new-session -d -s zsh -x 120 -y 30 "env -u ZDOTDIR HOME=$home zsh -i"
+      row_of_212() {  # after one Tab on "orvalen 21": the row that describes 212
+        for _ in $(seq 20); do
+          tmux -S "$socket" send-keys -t zsh C-u "orvalen 21"
+          for _ in $(seq 10); do
+            tmux -S "$socket" capture-pane -p -t zsh | grep -q 'orvalen 21$' && break 2
+            sleep 0.1
+          done
+        done
+        tmux -S "$socket" send-keys -t zsh Tab
+        for _ in $(seq 50); do
+          tmux -S "$socket" capture-pane -p -t zsh | grep -q '^212 *--' && break
+          sleep 0.1
+        done
+        tmux -S "$socket" capture-pane -p -t zsh | grep -o '^212 *-- [^-]*' | sed 's/ *$//; s/  */ /g'
+      }
+      expect "a new user's zsh with the README's lines: orvalen 21<Tab>" "$(row_of_212)" \
+        "212 -- New York City (Includes Manhattan); Morocco"
       tmux -S "$socket" kill-server
       rm -rf "$home"
     fi

@@ -61,3 +61,14 @@ export function searchMarked(text: string): { readonly nearest: boolean; readonl
  * @throws {TypeError} where number is not a string.
  */
 export function lookupNumber(number: string): string | null;
+
+/** Every function above as one object: `import orvalen from "orvalen"`. */
+declare const orvalen: {
+  readonly answer: typeof answer;
+  readonly lookup: typeof lookup;
+  readonly entries: typeof entries;
+  readonly search: typeof search;
+  readonly searchMarked: typeof searchMarked;
+  readonly lookupNumber: typeof lookupNumber;
+};
+export default orvalen;

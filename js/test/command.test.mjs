@@ -2,7 +2,7 @@
 // and the end-to-end cases through the runner that ctest uses as the emulator.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { closeSync, mkdtempSync, openSync, readFileSync, rmSync } from "node:fs";
+import { closeSync, copyFileSync, mkdirSync, mkdtempSync, openSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { test } from "node:test";
@@ -74,4 +74,28 @@ test("a file gets the same bytes as a pipe", () => {
     const piped = spawnSync(program, [...options, command, code], { encoding: "latin1" }).stdout;
     assert.equal(runInProcess([code]).out, piped);
   }
+});
+
+// The release's runner, as a user meets it: beside the module, started from
+// another folder, with no argument, and without its module.
+test("the release's runner finds its module beside itself, from any folder", () => {
+  const release = join(scratch, "release");
+  const elsewhere = join(scratch, "elsewhere");
+  mkdirSync(release);
+  mkdirSync(elsewhere);
+  const runner = join(release, "orvalen-1.1-wasi-run.mjs");
+  copyFileSync(new URL("../../toolchains/wasi-run.mjs", import.meta.url), runner);
+  const start = (args) => {
+    const result = spawnSync(process.execPath, ["--no-warnings", "--experimental-wasi-unstable-preview1", runner, ...args],
+      { cwd: elsewhere, encoding: "latin1" });
+    return { out: result.stdout, err: result.stderr, status: result.status };
+  };
+  const missing = start(["212"]);
+  assert.equal(missing.out, "");
+  assert.equal(missing.err, "orvalen-1.1-wasi-run.mjs: cannot find orvalen-1.1-wasm32-wasi.wasm, here or beside the runner\n");
+  assert.equal(missing.status, 2);
+  copyFileSync(command, join(release, "orvalen-1.1-wasm32-wasi.wasm"));
+  assert.deepEqual(start([]), { out: invalid, err: "", status: 0 });
+  assert.deepEqual(start(["212"]), { out: k212, err: "", status: 0 });
+  assert.deepEqual(start(["orvalen-1.1-wasm32-wasi.wasm", "212"]), { out: k212, err: "", status: 0 });
 });

@@ -19,16 +19,21 @@ test("npm installs the tarball into an empty project", () => {
   run("npm", ["install", "--offline", "--no-audit", "--no-fund", "--silent", process.env.ORVALEN_NPM_PACKAGE]);
 });
 
-test("import and require both work, with nothing to configure", () => {
+test("import and require both work, with nothing to configure, named or as one default", () => {
   writeFileSync(join(project, "esm.mjs"), `import { lookup } from "orvalen"; console.log(lookup("212").join("|"));`);
   writeFileSync(join(project, "cjs.cjs"), `const { lookup } = require("orvalen"); console.log(lookup("212").join("|"));`);
-  assert.equal(run("node", ["esm.mjs"]).trim(), expected);
-  assert.equal(run("node", ["cjs.cjs"]).trim(), expected);
+  writeFileSync(join(project, "default.mjs"), `import orvalen from "orvalen"; console.log(orvalen.lookup("212").join("|"));`);
+  writeFileSync(join(project, "default.cjs"), `const orvalen = require("orvalen").default; console.log(orvalen.lookup("212").join("|"));`);
+  for (const file of ["esm.mjs", "cjs.cjs", "default.mjs", "default.cjs"]) {
+    assert.equal(run("node", [file]).trim(), expected, file);
+  }
 });
 
 test("the declarations type a consumer of each kind, and catch a wrong one", () => {
-  const consumer = `import { answer, lookup, entries, search, type Entry } from "orvalen";
+  const consumer = `import orvalen, { answer, lookup, entries, search, lookupNumber, type Entry } from "orvalen";
 const lines: readonly string[] | null = lookup("ny");
+const line: string | null = lookupNumber("+44 20 7946 0958") ?? orvalen.lookupNumber("212-555-0123");
+console.log(line, orvalen.search("boston").length, orvalen.searchMarked("bost").nearest);
 const places: readonly string[] = search("boston");
 const text: string = answer("212");
 const first: Entry | undefined = entries()[0];

@@ -18,3 +18,9 @@ from orvalen._core import VERSION as __version__
 from orvalen._core import answer, entries, lookup, lookup_number, search
 
 __all__ = ["answer", "entries", "lookup", "lookup_number", "search", "__version__"]
+
+# They are this package's functions: an error names them as orvalen.lookup and
+# the like, not by the compiled module that defines them.
+for _function in (answer, entries, lookup, lookup_number, search):
+    _function.__module__ = __name__
+del _function

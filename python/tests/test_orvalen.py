@@ -106,6 +106,13 @@ def test_anything_but_a_str_is_a_type_error(call: object, value: object) -> None
         call(value)  # type: ignore[operator]
 
 
+@pytest.mark.parametrize("call", [orvalen.lookup, orvalen.answer, orvalen.search, orvalen.lookup_number])
+def test_the_argument_is_positional_and_an_error_names_the_package(call: object) -> None:
+    name = call.__name__  # type: ignore[attr-defined]
+    with pytest.raises(TypeError, match=rf"^orvalen\.{name}\(\) takes no keyword arguments$"):
+        call(code="ny")  # type: ignore[operator]
+
+
 def test_what_it_returns_is_made_once_and_shared() -> None:
     assert orvalen.lookup("ny") is orvalen.lookup("NY")
     assert orvalen.answer("212") is orvalen.answer(" 212")
