@@ -75,7 +75,8 @@ async function typeText(text) {
 
 // What the page shows: each heading, and each list's lines.
 const shown = () => page.$eval("#answer", (answer) =>
-  [...answer.children].map((part) => (part.tagName === "UL" ? [...part.children].map((item) => item.textContent) : part.textContent)));
+  [...answer.children].map((part) => (part.tagName === "UL" ? [...part.children].map((item) => item.textContent)
+    : (part.querySelector("h2") ?? part).textContent)));
 
 // The parts the page shows for a text that something answers: its entry (blanks
 // after it aside), a whole number's line, then the places, else Invalid Code!.
@@ -180,6 +181,50 @@ test("the exact command output is one click away", async () => {
   assert.deepEqual(raw, { text: answer("ca"), visible: true });
   assert.equal(await page.$eval("#raw summary", (element) => element.textContent), "Show as the command writes it");
   assert.ok(await page.$("#copy"));
+});
+
+// Copy beside each answer, on a page where the Clipboard API may be used (its
+// writeText stubbed, to read what it got) and on a plain-http host, where it is
+// missing and the lines are selected instead.
+async function copyOn(tab, url, secure) {
+  await tab.goto("about:blank");
+  await tab.goto(`${url}#212`, { waitUntil: "load" });
+  assert.equal(await tab.evaluate(() => window.isSecureContext && navigator.clipboard !== undefined), secure, url);
+  await tab.evaluate(() => {
+    window.copiedTexts = [];
+    if (navigator.clipboard) navigator.clipboard.writeText = async (text) => { window.copiedTexts.push(text); };
+  });
+  await tab.click("#answer .head button");
+  await tab.waitForFunction(() => document.getElementById("copied").textContent !== "", { timeout: 5_000 });
+  const result = await tab.evaluate(() => ({
+    copied: window.copiedTexts, said: document.getElementById("copied").textContent,
+    role: document.getElementById("copied").getAttribute("role"), selected: getSelection().toString(),
+  }));
+  const lines = "212 - New York City (Includes Manhattan)\n212 - Morocco";
+  if (secure) {
+    assert.deepEqual(result.copied, [`${lines}\n`], url);
+    assert.equal(result.said, "Copied", url);
+    await tab.click("#raw summary");
+    await tab.click("#copy");
+    assert.deepEqual(await tab.evaluate(() => window.copiedTexts.at(-1)), answer("212"), "the exact bytes, CRLF and all");
+  } else {
+    assert.deepEqual(result.copied, [], url);
+    assert.equal(result.said, "Selected: press Ctrl+C to copy", url);
+    assert.equal(result.selected.trim(), lines, url);
+  }
+  assert.equal(result.role, "status", "said to screen readers");
+}
+
+test("Copy beside an answer copies its lines as shown, and says so; on a plain-http host it selects them", async () => {
+  await copyOn(page, fileUrl, true);
+  await copyOn(page, httpUrl, true);
+  const port = new URL(httpUrl).port;
+  const plain = await launchChromium({ args: ["--host-resolver-rules=MAP orvalen.test 127.0.0.1"] });
+  try {
+    await copyOn(await plain.newPage(), `http://orvalen.test:${port}/index.html`, false);
+  } finally {
+    await plain.close();
+  }
 });
 
 test("deep links open on their answer; typing updates the hash, and a changed hash the page", async () => {

@@ -9,7 +9,7 @@ import { join } from "node:path";
 
 const puppeteer = createRequire(join(process.env.ORVALEN_NODE_MODULES, "..", "package.json"))("puppeteer-core");
 
-export async function launchChromium() {
+export async function launchChromium({ args = [] } = {}) {
   const executablePath =
     process.env.ORVALEN_CHROMIUM || execFileSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).trim();
   const profile = mkdtempSync(join(tmpdir(), "orvalen-chromium-"));
@@ -22,6 +22,7 @@ export async function launchChromium() {
       "--disable-component-update", "--disable-sync",
       // Chromium will not start as root with its sandbox; a user's run keeps it.
       ...(process.getuid?.() === 0 ? ["--no-sandbox"] : []),
+      ...args,
     ],
   });
   const close = browser.close.bind(browser);
