@@ -62,6 +62,8 @@ def main() -> None:
         f"Tag: {tag()}\n"
     ).encode()
     files[f"{dist_info}/LICENSE"] = Path(license_path).read_bytes()
+    # python -m orvalen as a command of its own, for pipx and the environment's bin.
+    files[f"{dist_info}/entry_points.txt"] = b"[console_scripts]\norvalen = orvalen.__main__:main\n"
     record = [record_line(name, data) for name, data in files.items()]
     files[f"{dist_info}/RECORD"] = ("\n".join(record + [f"{dist_info}/RECORD,,"]) + "\n").encode()
 

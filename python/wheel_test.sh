@@ -47,6 +47,19 @@ grep -q -x -F -- '~/.venvs/orvalen/bin/python -m orvalen 212' "$readme" || fail 
 [ "$(cd "$work/download" && HOME=$work/home PATH=/usr/bin:/bin sh -c '~/.venvs/orvalen/bin/python -m orvalen 212' |
   tr -d '\r' | tail -n 1)" = "212 - Morocco" ] || fail "the README's run line answers wrongly"
 
+# pipx, for python -m orvalen as a command: the README's lines, where pipx is.
+if command -v pipx >/dev/null; then
+  pipx_line="pipx install ./$(basename "$wheel")"
+  grep -q -x -F -- "$pipx_line" "$readme" || fail "the README has no line: $pipx_line"
+  (cd "$work/download" && HOME=$work/home PATH=/usr/bin:/bin sh -c "$pipx_line" >/dev/null 2>&1) ||
+    fail "the README's pipx line fails"
+  [ "$(HOME=$work/home "$work/home/.local/bin/orvalen" 212 | tr -d '\r' | tail -n 1)" = "212 - Morocco" ] ||
+    fail "pipx's orvalen answers wrongly"
+  HOME=$work/home PATH=/usr/bin:/bin pipx uninstall orvalen >/dev/null 2>&1 || fail "pipx uninstall"
+else
+  echo "wheel: pipx is not installed; the README's pipx line is not run"
+fi
+
 before=$(cd "$work/venv" && find . | sort)
 "$venv/pip" uninstall --yes --quiet orvalen
 left=$(cd "$work/venv" && find . -path '*orvalen*' | grep -v '^./bin' || true)
