@@ -46,18 +46,26 @@ constexpr std::size_t position_of(Units units) {
   return position_of_query(QueryFormer::form(Utf8Bytes(units)).text());
 }
 
+// Hands each unit's UTF-8 bytes to take, until the units are over or done() says
+// that nothing more can change the answer.
+template <TextUnits Units, typename Take, typename Done>
+constexpr void take_utf8(Units units, Take take, Done done) {
+  std::array<char, kMaxUtf8Bytes> bytes{};
+  while (!units.over() && !done()) {
+    const std::size_t size = utf8_of(units.next(), bytes);
+    for (std::size_t i = 0; i < size; ++i) {
+      take(bytes[i]);
+    }
+  }
+}
+
 // Find by place: the text folded as search compares it, its units read only until
 // it can match nothing.
 template <TextUnits Units>
 constexpr FoldedText fold(Units units) {
   FoldedText text;
-  std::array<char, kMaxUtf8Bytes> bytes{};
-  while (!units.over() && !text.matches_nothing()) {
-    const std::size_t size = utf8_of(units.next(), bytes);
-    for (std::size_t i = 0; i < size; ++i) {
-      text.push(bytes[i]);
-    }
-  }
+  take_utf8(
+      units, [&](char c) { text.push(c); }, [&] { return text.matches_nothing(); });
   return text;
 }
 
@@ -74,13 +82,8 @@ constexpr bool for_each_place_found(const FoldedText& text, Found found) {
 template <TextUnits Units>
 constexpr LineAt number_line_of(Units units) {
   NumberReader reader;
-  std::array<char, kMaxUtf8Bytes> bytes{};
-  while (!units.over() && !reader.decided()) {
-    const std::size_t size = utf8_of(units.next(), bytes);
-    for (std::size_t i = 0; i < size; ++i) {
-      reader.push(bytes[i]);
-    }
-  }
+  take_utf8(
+      units, [&](char c) { reader.push(c); }, [&] { return reader.decided(); });
   return reader.line();
 }
 

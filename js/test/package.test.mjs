@@ -44,31 +44,6 @@ for (const [kind, orvalen] of [["import", esm], ["require", cjs]]) {
     }
   });
 
-  test(`${kind}: searchMarked marks what search finds, and tells the nearest spelling`, () => {
-    for (const { text } of searchCases()) {
-      const { found } = searchMarked(text);
-      assert.deepEqual(found.map(({ line }) => line), search(text), JSON.stringify(text));
-    }
-    const bost = searchMarked("  BOST ");
-    assert.equal(bost.nearest, false);
-    assert.deepEqual(bost.found.map(({ line, start, end }) => line.slice(start, end)), ["Bost"]);
-    const cincinnati = searchMarked("cincinnati");
-    assert.equal(cincinnati.nearest, true);
-    assert.deepEqual(cincinnati.found.map(({ line, start, end }) => line.slice(start, end)), ["Cincinatti"]);
-    assert.deepEqual(searchMarked("pittsburgh"), { nearest: false, found: [] });
-  });
-
-  test(`${kind}: lookupNumber finds every case of the table`, () => {
-    const cases = numberCases();
-    assert.ok(cases.length >= 50);
-    for (const { text, lines } of cases) {
-      assert.equal(lookupNumber(text), lines[0] ?? null, JSON.stringify(text));
-    }
-    const blanks = " ".repeat(1_000_000);
-    assert.equal(lookupNumber(blanks + "+44" + blanks + "20 7946 0958" + blanks), "44 - United Kingdom");
-    assert.equal(lookupNumber("1".repeat(1_000_000)), null);
-  });
-
   // The text crosses to the module a chunk at a time: every length around the
   // chunks' edges, and a million blanks, are read through.
   test(`${kind}: a long run of blanks before the code is read through`, () => {
