@@ -243,6 +243,44 @@ test("deep links open on their answer; typing updates the hash, and a changed ha
   assert.equal(await page.evaluate(() => location.hash), "");
 });
 
+test("the heading names the text trimmed, and one place as one", async () => {
+  await open(fileUrl);
+  await typeText("  212");
+  assert.equal((await shown())[0], "Code 212");
+  await typeText("morocco");
+  assert.deepEqual(await shown(), ["1 place for “morocco”", ["212 - Morocco"]]);
+  await typeText("212 ");
+  await page.click("#raw summary");
+  assert.equal(await page.$eval("#bytes", (element) => element.textContent), answer("212 "), "the bytes of the text as typed");
+});
+
+test("deep links: what the address holds, malformed or not, and what typing leaves in it", async () => {
+  const tab = await newPage();
+  const [base, valueOf, hashOf] = [`${httpUrl}?x=1`, () => tab.$eval("#code", (input) => input.value), () => tab.evaluate(() => location.hash)];
+  try {
+    await tab.goto(`${base}#new%20york`, { waitUntil: "load" });
+    assert.equal(await valueOf(), "new york");
+    await tab.goto("about:blank");
+    await tab.goto(`${base}#%zz`, { waitUntil: "load" });
+    assert.equal(await valueOf(), "%zz", "not percent-encoded UTF-8: taken as it stands");
+    await tab.goto("about:blank");
+    await tab.goto(base, { waitUntil: "load" });
+    const before = await tab.evaluate(() => history.length);
+    await tab.focus("#code");
+    await tab.keyboard.type("%41");
+    assert.equal(await hashOf(), "#%2541");
+    assert.equal(await tab.evaluate(() => location.search), "?x=1", "the query string is kept");
+    assert.equal(await tab.evaluate(() => history.length), before, "typing replaces the history entry");
+    await tab.reload({ waitUntil: "load" });
+    assert.equal(await valueOf(), "%41", "survives a reload as typed");
+    await tab.focus("#code");
+    for (let i = 0; i < 3; ++i) await tab.keyboard.press("Backspace");
+    assert.equal(await tab.evaluate(() => location.href), base, "no # left once the text is gone");
+  } finally {
+    await tab.close();
+  }
+});
+
 test("no sideways scroll and every line inside the viewport, at phone and desktop widths", async () => {
   for (const width of [320, 375, 768, 1280]) {
     for (const text of ["ca", "814", "ne", "western pennsylvania (excluding pittsburgh and surrounding areas)"]) {
@@ -320,6 +358,18 @@ test("to screen readers the answer is a status region, the input described by th
   });
   assert.equal(busy, "true");
   await page.waitForFunction(() => document.getElementById("answer").getAttribute("aria-busy") === "false", { timeout: 5_000 });
+  // Busy until typing has paused for the whole delay after the last key: two keys
+  // 400 ms apart, then still busy 400 ms after the second.
+  const stillBusy = await page.evaluate(async () => {
+    const answer = document.getElementById("answer");
+    const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+    document.execCommand("insertText", false, "o");
+    await pause(400);
+    document.execCommand("insertText", false, "s");
+    await pause(400);
+    return answer.getAttribute("aria-busy");
+  });
+  assert.equal(stillBusy, "true");
 });
 
 test("every offered code is labelled with its entry's first line", async () => {

@@ -11,7 +11,9 @@ import { launchChromium } from "./chromium.mjs";
 
 const folder = process.env.ORVALEN_PACKAGE_DIR;
 const main = `import { lookup } from "./orvalen.mjs";
-try { document.title = lookup("212")[1]; } catch (error) { document.title = error.message; }`;
+try { document.title = lookup("212")[1]; } catch (error) {
+  document.title = error.message + (error.cause instanceof WebAssembly.CompileError ? " (cause: CompileError)" : "");
+}`;
 const pages = {
   "/orvalen.mjs": ["text/javascript", readFileSync(join(folder, "orvalen.mjs"))],
   "/main.mjs": ["text/javascript", main],
@@ -53,5 +55,5 @@ test("under script-src 'self' 'wasm-unsafe-eval' the package answers", async () 
 });
 
 test("under script-src 'self' it says that the policy must allow 'wasm-unsafe-eval'", async () => {
-  assert.match(await titleOf(`${origin}/`), /Content-Security-Policy.*'wasm-unsafe-eval'/);
+  assert.match(await titleOf(`${origin}/`), /Content-Security-Policy.*'wasm-unsafe-eval' \(cause: CompileError\)$/);
 });

@@ -74,8 +74,43 @@ test("npx orvalen reports a failed write, and a reader that leaves is no crash",
   closeSync(full);
   assert.deepEqual(failed, { out: "", err: "orvalen: write error: No space left on device\n", status: 1 });
 
+  // A file that takes 10 bytes and no more (RLIMIT_FSIZE): the command's bin, as
+  // npx runs it; standard error is a pipe, which the limit does not touch.
+  const out = join(project, "short-out");
+  const outFd = openSync(out, "w");
+  const short = spawnSync("prlimit", ["--fsize=10", join(project, "node_modules", ".bin", "orvalen"), "212"],
+    { cwd: project, encoding: "utf8", stdio: ["ignore", outFd, "pipe"] });
+  closeSync(outFd);
+  assert.deepEqual({ err: short.stderr, status: short.status }, { err: "orvalen: write error: File too large\n", status: 1 });
+
   // The pipe's reader has ended before the command starts: its write meets EPIPE.
   const script = 'exec {w}> >(exit 0); wait $!; npx --no-install orvalen CA >&$w; echo "status $?" >&2';
   const gone = spawnSync("bash", ["-c", script], { cwd: project, encoding: "utf8" });
   assert.equal(gone.stderr, "status 141\n");
+});
+
+test("npx orvalen waits out a full non-blocking pipe, and writes the whole answer", () => {
+  // A pipe made non-blocking and filled before the command starts, drained a
+  // second later: its writes meet EAGAIN until then.
+  const script = `
+import fcntl, os, subprocess, sys, time
+r, w = os.pipe()
+fcntl.fcntl(w, fcntl.F_SETFL, fcntl.fcntl(w, fcntl.F_GETFL) | os.O_NONBLOCK)
+filled = 0
+try:
+    while True:
+        filled += os.write(w, b"x" * 4096)
+except BlockingIOError:
+    pass
+child = subprocess.Popen(sys.argv[1:], stdout=w)
+os.close(w)
+time.sleep(1)
+data = b""
+while chunk := os.read(r, 65536):
+    data += chunk
+sys.stdout.buffer.write(b"%d|" % child.wait() + data[filled:])
+`;
+  const result = spawnSync("python3", ["-c", script, "npx", "--no-install", "orvalen", "212"],
+    { cwd: project, encoding: "latin1" });
+  assert.equal(result.stdout, `0|${answerOf(["212 - New York City (Includes Manhattan)", "212 - Morocco"])}`);
 });

@@ -6,11 +6,25 @@ import { createRequire } from "node:module";
 import { join } from "node:path";
 import { test } from "node:test";
 import { pathToFileURL } from "node:url";
+import { execFileSync } from "node:child_process";
 import { answerOf, goldenEntries, invalid, numberCases, searchCases } from "./golden.mjs";
 
 const folder = process.env.ORVALEN_PACKAGE_DIR;
 const esm = await import(pathToFileURL(join(folder, "orvalen.mjs")));
 const cjs = createRequire(import.meta.url)(join(folder, "orvalen.cjs"));
+
+// entries() as the first call of a fresh process, before anything else made the
+// module: all 303, as their answers give them.
+test("entries() first, in a fresh process, has every entry", () => {
+  for (const [kind, load] of [["import", `await import(${JSON.stringify(pathToFileURL(join(folder, "orvalen.mjs")).href)})`],
+    ["require", `require(${JSON.stringify(join(folder, "orvalen.cjs"))})`]]) {
+    const script = `const orvalen = ${load}; const all = orvalen.entries();
+console.log(JSON.stringify(all.map((entry) => [entry.key, [...entry.lines]])));`;
+    const printed = execFileSync(process.execPath, [kind === "import" ? "--input-type=module" : "--input-type=commonjs", "-e", script],
+      { encoding: "utf8" });
+    assert.deepEqual(JSON.parse(printed), goldenEntries().map(({ key, lines }) => [key, lines]), kind);
+  }
+});
 
 for (const [kind, orvalen] of [["import", esm], ["require", cjs]]) {
   const { answer, lookup, entries, search, searchMarked, lookupNumber } = orvalen;
@@ -38,9 +52,28 @@ for (const [kind, orvalen] of [["import", esm], ["require", cjs]]) {
       "\u00b212", "\u0232" + "12", // a unit past ASCII before 12
       "2".repeat(100_000),
     ];
+    // Five units or more cross by the general find, which forms the whole query:
+    // cut to three bytes, each of these would be a key.
+    nothing.push("21234", "nyabc", "  212x", "ny\u00e9");
     for (const code of nothing) {
       assert.equal(lookup(code), null, JSON.stringify(code.slice(0, 10)));
       assert.equal(answer(code), invalid, JSON.stringify(code.slice(0, 10)));
+    }
+  });
+
+  test(`${kind}: each answer is remembered under its own position, whatever the order asked`, () => {
+    const golden = goldenEntries();
+    for (const { key, lines } of [...golden].reverse()) {
+      assert.equal(answer(key), answerOf(lines), key);
+      assert.deepEqual(lookup(key.toLowerCase()), lines, key);
+    }
+    assert.equal(answer("201"), answerOf(["201 - Northern New Jersey"]));
+  });
+
+  test(`${kind}: a TypeError says what it takes in so many words`, () => {
+    for (const [call, what] of [[lookup, "a code"], [answer, "a code"], [search, "a place to search for"],
+      [searchMarked, "a place to search for"], [lookupNumber, "a telephone number"]]) {
+      assert.throws(() => call(212), { name: "TypeError", message: `orvalen: ${what} is a string, not the number 212` });
     }
   });
 

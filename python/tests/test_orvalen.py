@@ -48,6 +48,7 @@ def test_every_key_answers_with_its_entry_in_either_case() -> None:
     "code",
     ["", "   ", "212 ", "2 12", "\t212", "0212", "2120", "NYC", "HI", "999", "212\n", "ny\n",
      "\uff12\uff11\uff12", "n\u0131", "\u017fd", "\U0001f600", "2\ud800", "\udcff12", "\u00a0212",
+     "\u0232\u0131\u0232", "\u0232" + "12",  # a code point is never cut to its low byte ("2", "1", "2")
      "2" * 1_000_000],
 )
 def test_text_that_is_no_key_finds_nothing(code: str) -> None:
@@ -104,6 +105,24 @@ def test_search_reads_text_of_any_length() -> None:
 def test_anything_but_a_str_is_a_type_error(call: object, value: object) -> None:
     with pytest.raises(TypeError, match=f"is a str, not {type(value).__name__}"):
         call(value)  # type: ignore[operator]
+
+
+@pytest.mark.parametrize("call, what", [(orvalen.lookup, "a code"), (orvalen.answer, "a code"),
+                                        (orvalen.search, "a place to search for"),
+                                        (orvalen.lookup_number, "a telephone number")])
+def test_a_type_error_says_what_it_takes_in_so_many_words(call: object, what: str) -> None:
+    with pytest.raises(TypeError) as raised:
+        call(212)  # type: ignore[operator]
+    assert str(raised.value) == f"orvalen: {what} is a str, not int"
+
+
+def test_a_subclass_of_str_is_a_str() -> None:
+    class Text(str):
+        pass
+
+    assert orvalen.lookup(Text("212")) is orvalen.lookup("212")
+    assert orvalen.search(Text("boston")) == orvalen.search("boston")
+    assert orvalen.lookup_number(Text("+44 20 7946 0958")) == "44 - United Kingdom"
 
 
 @pytest.mark.parametrize("call", [orvalen.lookup, orvalen.answer, orvalen.search, orvalen.lookup_number])
@@ -176,6 +195,24 @@ def test_python_m_orvalen_reports_a_failed_write_as_the_command_does() -> None:
         module = run([sys.executable, "-m", "orvalen", "CA"], stdout=full.fileno())
     assert module.stderr == native.stderr == b"orvalen: write error: No space left on device\n"
     assert module.returncode == native.returncode == 1
+
+
+def test_python_m_orvalen_reports_a_short_write(tmp_path: "os.PathLike[str]") -> None:
+    # A file that takes 10 bytes and no more (RLIMIT_FSIZE; Python ignores the
+    # SIGXFSZ that ends the native command there); standard error is a pipe.
+    with open(os.path.join(tmp_path, "out"), "wb") as out:
+        result = run(["prlimit", "--fsize=10", sys.executable, "-m", "orvalen", "212"], stdout=out.fileno())
+    assert (result.stderr, result.returncode) == (b"orvalen: write error: File too large\n", 1)
+
+
+def test_python_m_orvalen_fails_at_once_on_a_write_that_takes_nothing() -> None:
+    script = ("import os, runpy, sys\n"
+              "os.write = lambda fd, data, write=os.write: 0 if fd == 1 else write(fd, data)\n"
+              "sys.argv = ['orvalen', '212']\n"
+              "runpy.run_module('orvalen', run_name='__main__')\n")
+    result = run([sys.executable, "-c", script])
+    assert (result.stdout, result.stderr, result.returncode) == (
+        b"", b"orvalen: write error: Input/output error\n", 1)
 
 
 def test_python_m_orvalen_ends_quietly_when_the_reader_leaves() -> None:
