@@ -11,7 +11,8 @@ import { launchChromium } from "./chromium.mjs";
 
 const folder = process.env.ORVALEN_PACKAGE_DIR;
 const main = `import { lookup } from "./orvalen.mjs";
-try { document.title = lookup("212")[1]; } catch (error) {
+// A browser has no Buffer: the module's bytes come from its string by the loop.
+try { document.title = (typeof Buffer === "undefined" ? "" : "Buffer! ") + lookup("212")[1]; } catch (error) {
   document.title = error.message + (error.cause instanceof WebAssembly.CompileError ? " (cause: CompileError)" : "");
 }`;
 const pages = {
