@@ -8,7 +8,7 @@ import { exportedNames, inlinedBody } from "./inline.mjs";
 
 const [modulePath, out, version, license] = process.argv.slice(2);
 const source = (name) => new URL(`./package/${name}`, import.meta.url);
-const body = inlinedBody(modulePath);
+const body = inlinedBody(modulePath, "package");
 const names = exportedNames.join(", ");
 
 mkdirSync(out, { recursive: true });

@@ -11,7 +11,7 @@ const [modulePath, template, out] = process.argv.slice(2);
 // no string is ever cut, and the template holds no <pre> or <textarea> text that
 // its indentation would change.
 const page = readFileSync(template, "utf8")
-  .replace("/*@ORVALEN_SCRIPT@*/", () => inlinedBody(modulePath))
+  .replace("/*@ORVALEN_SCRIPT@*/", () => inlinedBody(modulePath, "page"))
   .split("\n")
   .map((line) => line.trimStart())
   .filter((line) => line !== "" && !/^(\/\/|\/\*\*|\* |\*\/|\*$)/.test(line))

@@ -9,12 +9,19 @@
 // time. The module forms the query, finds it and folds a place: this file only
 // carries units in and turns the module's bytes into strings, once each.
 
-// The module's bytes, each a character of this string.
-const moduleText = "@ORVALEN_MODULE_BYTES@";
+// The module's bytes: in the package, base64, which Node.js decodes at once; in
+// the page, a string whose characters are the bytes, which gzip takes far better.
+const moduleText = "@ORVALEN_MODULE_TEXT@";
+const moduleInBase64 = "@ORVALEN_MODULE_ENCODING@" === "base64";
 
-// Node's Buffer takes the string natively; elsewhere a loop over its char codes.
+// Node's Buffer and the newer browsers' Uint8Array.fromBase64 decode natively;
+// elsewhere a loop over the char codes.
 function moduleBytes() {
-  if (typeof Buffer === "function") return Buffer.from(moduleText, "latin1");
+  if (moduleInBase64) {
+    if (typeof Buffer === "function") return Buffer.from(moduleText, "base64");
+    if (typeof Uint8Array.fromBase64 === "function") return Uint8Array.fromBase64(moduleText);
+    return Uint8Array.from(atob(moduleText), (c) => c.charCodeAt(0));
+  }
   const bytes = new Uint8Array(moduleText.length);
   for (let i = 0; i < bytes.length; ++i) bytes[i] = moduleText.charCodeAt(i);
   return bytes;

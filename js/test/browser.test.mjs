@@ -11,7 +11,8 @@ import { launchChromium } from "./chromium.mjs";
 
 const folder = process.env.ORVALEN_PACKAGE_DIR;
 const main = `import { lookup } from "./orvalen.mjs";
-// A browser has no Buffer: the module's bytes come from its string by the loop.
+// A browser has no Buffer; without Uint8Array.fromBase64 too, atob decodes.
+if (location.search.includes("atob")) delete Uint8Array.fromBase64;
 try { document.title = (typeof Buffer === "undefined" ? "" : "Buffer! ") + lookup("212")[1]; } catch (error) {
   document.title = error.message + (error.cause instanceof WebAssembly.CompileError ? " (cause: CompileError)" : "");
 }`;
@@ -28,7 +29,7 @@ before(async () => {
   server = createServer((request, response) => {
     const [path, query] = request.url.split("?");
     const [type, body] = pages[path] ?? ["text/plain", "not here"];
-    const policy = query === "wasm" ? "script-src 'self' 'wasm-unsafe-eval'" : "script-src 'self'";
+    const policy = (query ?? "").split("&").includes("wasm") ? "script-src 'self' 'wasm-unsafe-eval'" : "script-src 'self'";
     response.writeHead(pages[path] ? 200 : 404, { "Content-Type": type, "Content-Security-Policy": policy });
     response.end(body);
   });
@@ -53,6 +54,7 @@ async function titleOf(url) {
 
 test("under script-src 'self' 'wasm-unsafe-eval' the package answers", async () => {
   assert.equal(await titleOf(`${origin}/?wasm`), "212 - Morocco");
+  assert.equal(await titleOf(`${origin}/?wasm&atob`), "212 - Morocco", "decoded by atob");
 });
 
 test("under script-src 'self' it says that the policy must allow 'wasm-unsafe-eval'", async () => {
