@@ -94,6 +94,31 @@ def test_lookup_number_finds_every_case_of_the_table() -> None:
     assert orvalen.lookup_number("1" * 1_000_000) is None
 
 
+def test_every_regions_example_number_leads_to_the_directorys_line_for_its_code() -> None:
+    # A peer's own example numbers, for every region it knows, in three formats:
+    # each gives the directory's line for exactly its calling code (a North
+    # American one, its area code's), or none where the directory lacks that code.
+    phonenumbers = pytest.importorskip("phonenumbers")
+    entries = orvalen.entries()
+    areas = {key: lines[0] for key, lines in entries[:143]}
+    countries = {key: lines[1] for key, lines in entries[:143] if len(lines) == 2}
+    countries.update({key: lines[0] for key, lines in entries[143:241]})
+    regions = 0
+    for region in sorted(phonenumbers.SUPPORTED_REGIONS):
+        example = phonenumbers.example_number(region)
+        if example is None:
+            continue
+        regions += 1
+        code = str(example.country_code)
+        national = phonenumbers.national_significant_number(example)
+        expected = areas.get(national[:3]) if code == "1" else countries.get(code)
+        for shape in (phonenumbers.PhoneNumberFormat.E164, phonenumbers.PhoneNumberFormat.INTERNATIONAL,
+                      phonenumbers.PhoneNumberFormat.RFC3966):
+            text = phonenumbers.format_number(example, shape)
+            assert orvalen.lookup_number(text) == expected, (region, text)
+    assert regions >= 240
+
+
 def test_search_reads_text_of_any_length() -> None:
     assert len(orvalen.search("new" + " " * 1_000_000 + "york")) == 9
     assert orvalen.search("e" * 1_000_000) == ()
