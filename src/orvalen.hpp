@@ -1,11 +1,13 @@
 // Orvalen as a library: the built-in directory of dialling codes, find, forming a
-// query from a command tail exactly as the orvalen command does, and find by place.
+// query from a command tail exactly as the orvalen command does, find by place,
+// and the line that a whole telephone number leads to.
 //
 //   #include <orvalen/orvalen.hpp>
 //   if (const orvalen::DirectoryEntry* entry = orvalen::lookup("ny")) {
 //     for (std::string_view line : entry->lines) { ... }
 //   }
 //   for (std::string_view line : orvalen::search("boston")) { ... }
+//   std::optional<std::string_view> line = orvalen::lookup_number("+44 20 7946 0958");
 #pragma once
 
 #include <optional>
@@ -23,10 +25,13 @@ namespace orvalen {
   return kDirectory.find(form_query(code).text());
 }
 
-// The lines whose place holds the text, both folded (white space trimmed and each
-// inner run made one blank, A to Z made small): "boston" finds 508's and 617's.
-// Exact as stored, in directory order, each once; a text shorter than two
-// characters once folded finds nothing.
+// The lines whose place the text finds, both folded (white space trimmed and each
+// inner run made one blank, A to Z made small, accented Latin letters made their
+// letter): where the text starts a word of the place, outside what the place
+// excludes ("boston" finds 617, not 508's "Excluding Boston"); or else, for one
+// word of five letters or more, the nearest spelling ("cincinnati" finds 513's
+// "Cincinatti"). Exact as stored, in directory order, each once; a text shorter
+// than two characters once folded finds nothing. search.hpp has the rules whole.
 [[nodiscard]] inline SearchResults search(std::string_view text) { return kPlaces.search(text); }
 
 // The one line that a whole telephone number leads to ("+44 20 7946 0958" gives
