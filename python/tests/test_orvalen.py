@@ -172,10 +172,10 @@ def test_each_load_of_the_extension_is_a_module_of_its_own() -> None:
     import gc
     import importlib.util
 
-    spec = importlib.util.find_spec("orvalen._core")
-    assert spec is not None and spec.loader is not None
-    second = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(second)
+    found = importlib.util.find_spec("orvalen._core")
+    assert found is not None and found.loader is not None
+    second = importlib.util.module_from_spec(found)
+    found.loader.exec_module(second)
     assert second is not orvalen._core
     assert second.lookup("ny") == orvalen.lookup("ny")
     assert second.lookup("ny") is not orvalen.lookup("ny")  # its own objects
