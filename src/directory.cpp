@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "ascii.hpp"
 #include "built_directory.hpp"
 
 namespace orvalen {
@@ -31,7 +32,6 @@ static_assert(longest_run_of_taken_slots() <= 8, "the index clusters; change its
 
 // ---- Invariants ----
 
-constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 constexpr bool is_capital(char c) { return c >= 'A' && c <= 'Z'; }
 
 // The iterator form: every standard library has it in constant expressions.

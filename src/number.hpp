@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "ascii.hpp"
 #include "built_directory.hpp"
 #include "data/calling_codes.hpp"
 #include "directory.hpp"
@@ -146,14 +147,7 @@ constexpr LineAt country_line(std::string_view code) {
 
 // ---- The reader ----
 
-constexpr bool is_ascii_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 constexpr bool is_blank_or_tab(char c) { return c == ' ' || c == '\t'; }
-constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
-constexpr char to_small(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
-}
 
 // A letter's digit on a telephone's keypad.
 inline constexpr std::string_view kKeypad = "22233344455566677778889999";
@@ -455,7 +449,7 @@ class NumberReader {
  public:
   constexpr void push(char c) {
     if (body_.in_number() && !body_.invalid()) {
-      const char small = number::to_small(c);
+      const char small = to_small(c);
       if (small == 'e' && !spelled_.spelling(c)) {
         spelled_.start(body_, true);
       } else {

@@ -24,6 +24,7 @@
 #include <span>
 #include <string_view>
 
+#include "ascii.hpp"
 #include "directory.hpp"
 
 namespace orvalen {
@@ -40,15 +41,7 @@ inline constexpr std::size_t kMaxSearchResults = 397;
 inline constexpr std::size_t kMinNearestLength = 5;
 inline constexpr std::size_t kTwoEditsLength = 8;
 
-constexpr bool is_ascii_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-constexpr bool is_word_char(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
-
-constexpr char to_small(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
-}
+constexpr bool is_word_char(char c) { return (c >= 'a' && c <= 'z') || is_digit(c); }
 
 // The letter that each of U+00C0 to U+017F folds to: the ASCII letter that its
 // canonical decomposition begins with, small, or '.' where it has none (Æ, Ð, ×,
