@@ -1,6 +1,8 @@
 // A whole number's line, for the library's users.
 #include "number.hpp"
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -11,28 +13,20 @@ namespace orvalen {
 namespace {
 
 // No calling code of today's plan begins another, so that the code that begins a
-// number is found by trying each length.
+// number is found by trying each length: were one to begin another, some three
+// digits would begin with both.
 consteval bool no_code_begins_another() {
-  for (std::size_t slot = 0; slot < number::kCodeSlots; ++slot) {
-    if (!number::kPlanCodes.has(slot)) {
-      continue;
+  for (std::size_t value = 0; value < 1000; ++value) {
+    const std::array<char, number::kMaxCodeLength> digits = {
+        static_cast<char>('0' + value / 100), static_cast<char>('0' + value / 10 % 10),
+        static_cast<char>('0' + value % 10)};
+    const std::string_view three(digits.data(), digits.size());
+    std::size_t codes = 0;
+    for (std::size_t length = 1; length <= three.size(); ++length) {
+      codes += number::kPlanCodes.has(number::code_slot(three.substr(0, length))) ? 1U : 0U;
     }
-    // The codes that this one begins: one digit more, then two.
-    const std::size_t length = slot < 10 ? 1 : slot < 110 ? 2 : 3;
-    const std::size_t value = slot - (length == 1 ? 0 : length == 2 ? 10 : 110);
-    for (std::size_t longer = length + 1; longer <= number::kMaxCodeLength; ++longer) {
-      std::size_t first = value;
-      std::size_t count = 1;
-      for (std::size_t i = length; i < longer; ++i) {
-        first *= 10;
-        count *= 10;
-      }
-      const std::size_t base = longer == 2 ? 10 : 110;
-      for (std::size_t v = first; v < first + count; ++v) {
-        if (number::kPlanCodes.has(base + v)) {
-          return false;
-        }
-      }
+    if (codes > 1) {
+      return false;
     }
   }
   return true;
