@@ -2,8 +2,8 @@
 // entry, the packed keys and find's index. Internal to the core: the library's
 // users see it through kDirectory, and the bridges through questions.hpp; the
 // core's own files build on it (answer_lines.hpp, built_places.hpp,
-// questions.hpp), and directory.cpp checks every invariant of the tables
-// against it.
+// questions.hpp, and find.cpp for orvalen-find's lines), and directory.cpp checks every invariant
+// of the tables against it.
 #pragma once
 
 #include <algorithm>
@@ -101,6 +101,26 @@ consteval std::array<std::string_view, kLineCount> build_lines() {
 }
 
 inline constexpr std::array<std::string_view, kLineCount> kLines = build_lines();
+
+inline constexpr std::string_view kPlaceMark = " - ";
+
+// Where a line's place starts: after its first " - ", or at its end where it has
+// none. A plain walk: GCC cannot evaluate the library's find in a constant
+// expression in a build with sanitizers.
+constexpr std::size_t place_start(std::string_view line) {
+  for (std::size_t at = 0; at + kPlaceMark.size() <= line.size(); ++at) {
+    if (std::string_view(line.data() + at, kPlaceMark.size()) == kPlaceMark) {
+      return at + kPlaceMark.size();
+    }
+  }
+  return line.size();
+}
+
+// A line's place: the text after its first " - "; every line has one, as
+// places.cpp checks.
+constexpr std::string_view place_of(std::string_view line) {
+  return line.substr(place_start(line));
+}
 
 consteval std::array<DirectoryEntry, kEntryCount> build_entries() {
   std::array<DirectoryEntry, kEntryCount> entries{};

@@ -15,26 +15,6 @@
 
 namespace orvalen::built {
 
-inline constexpr std::string_view kPlaceMark = " - ";
-
-// Where a line's place starts: after its first " - ", or at its end where it has
-// none. A plain walk: GCC cannot evaluate the library's find in a constant
-// expression in a build with sanitizers.
-constexpr std::size_t place_start(std::string_view line) {
-  for (std::size_t at = 0; at + kPlaceMark.size() <= line.size(); ++at) {
-    if (line.substr(at, kPlaceMark.size()) == kPlaceMark) {
-      return at + kPlaceMark.size();
-    }
-  }
-  return line.size();
-}
-
-// A line's place: the text after its first " - "; every line has one, as
-// places.cpp checks.
-constexpr std::string_view place_of(std::string_view line) {
-  return line.substr(place_start(line));
-}
-
 // A line's code, the digits before its " - ", as one number with its length, so
 // that "7" and "007" differ.
 constexpr std::size_t code_number(std::string_view line) {

@@ -92,6 +92,10 @@ class WindowsArguments {
     return 0;
   }
 
+  // How many arguments have started: the blank that next() gives between two
+  // arguments is the one it gives as this count passes 1.
+  [[nodiscard]] constexpr std::size_t arguments_started() const { return arguments_; }
+
  private:
   [[nodiscard]] constexpr unsigned unit_at(std::size_t at) const {
     return static_cast<unsigned>(line_[at]);

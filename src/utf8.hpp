@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 namespace orvalen {
 
@@ -65,5 +66,61 @@ class Utf8Bytes {
   std::size_t size_ = 0;
   std::size_t next_ = 0;
 };
+
+// Bytes from outside as text: hands each run of well-formed UTF-8 to text() and
+// calls invalid() once for each maximal ill-formed subsequence in its place,
+// where a WHATWG TextDecoder writes one U+FFFD. A subsequence is a lead byte and
+// the continuation bytes that may still follow it (E0 takes A0 to BF next, ED 80
+// to 9F, F0 90 to BF, F4 80 to 8F); the byte that breaks it starts afresh.
+template <typename Text, typename Invalid>
+constexpr void for_each_utf8_run(std::string_view bytes, Text text, Invalid invalid) {
+  std::size_t run_start = 0;
+  std::size_t at = 0;
+  const auto end_run = [&](std::size_t end) {
+    if (end > run_start) {
+      text(std::string_view(bytes.data() + run_start, end - run_start));
+    }
+  };
+  while (at < bytes.size()) {
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    if (lead < 0x80U) {
+      ++at;
+      continue;
+    }
+    std::size_t needed = 0;
+    unsigned lower = 0x80U;
+    unsigned upper = 0xBFU;
+    if (lead >= 0xC2U && lead <= 0xDFU) {
+      needed = 1;
+    } else if (lead >= 0xE0U && lead <= 0xEFU) {
+      needed = 2;
+      lower = lead == 0xE0U ? 0xA0U : lower;
+      upper = lead == 0xEDU ? 0x9FU : upper;
+    } else if (lead >= 0xF0U && lead <= 0xF4U) {
+      needed = 3;
+      lower = lead == 0xF0U ? 0x90U : lower;
+      upper = lead == 0xF4U ? 0x8FU : upper;
+    }
+    std::size_t next = at + 1;
+    std::size_t seen = 0;
+    while (seen < needed && next < bytes.size()) {
+      const auto continuation = static_cast<unsigned char>(bytes[next]);
+      if (continuation < lower || continuation > upper) {
+        break;
+      }
+      lower = 0x80U;
+      upper = 0xBFU;
+      ++seen;
+      ++next;
+    }
+    if (needed == 0 || seen < needed) {
+      end_run(at);
+      invalid();
+      run_start = next;
+    }
+    at = next;
+  }
+  end_run(at);
+}
 
 }  // namespace orvalen

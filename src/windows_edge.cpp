@@ -15,10 +15,21 @@
 namespace orvalen {
 namespace {
 
-// The bytes go to the handle unchanged: no C runtime text mode, no code page.
-// Returns 0, or the error of the write that failed; a handle that is missing is a
-// failure, and so is a write that takes nothing.
-DWORD write_all(const WindowsOutput& output, HANDLE handle, std::string_view bytes) {
+// Best effort, as on POSIX: when the report cannot be written, the exit status
+// still tells the failure.
+void report_write_error(const WindowsOutput& output, DWORD error) {
+  std::array<char, 512> report{};
+  char* end = std::copy(kWriteErrorPrefix.begin(), kWriteErrorPrefix.end(), report.begin());
+  end += system_message(error, {end, static_cast<std::size_t>(report.end() - end - 2)}).size();
+  *end++ = '\r';
+  *end++ = '\n';
+  write_all_to(output, output.err, {report.data(), static_cast<std::size_t>(end - report.data())});
+}
+
+}  // namespace
+
+// No C runtime text mode, no code page: the bytes go as they are.
+DWORD write_all_to(const WindowsOutput& output, HANDLE handle, std::string_view bytes) {
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
     return ERROR_INVALID_HANDLE;
   }
@@ -32,28 +43,18 @@ DWORD write_all(const WindowsOutput& output, HANDLE handle, std::string_view byt
   });
 }
 
-// Best effort, as on POSIX: when the report cannot be written, the exit status
-// still tells the failure. The system's message, its trailing line end trimmed.
-void report_write_error(const WindowsOutput& output, DWORD error) {
-  std::array<char, 512> report{};
-  char* end = std::copy(kWriteErrorPrefix.begin(), kWriteErrorPrefix.end(), report.begin());
-  const auto room = static_cast<DWORD>(report.end() - end - 2);
+std::string_view system_message(DWORD error, std::span<char> room) {
   DWORD size = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                              error, 0, end, room, nullptr);
-  while (size > 0 && (end[size - 1] == '\r' || end[size - 1] == '\n' || end[size - 1] == ' ')) {
+                              error, 0, room.data(), static_cast<DWORD>(room.size()), nullptr);
+  while (size > 0 && (room[size - 1] == '\r' || room[size - 1] == '\n' || room[size - 1] == ' ')) {
     --size;
   }
-  end += size;
-  *end++ = '\r';
-  *end++ = '\n';
-  write_all(output, output.err, {report.data(), static_cast<std::size_t>(end - report.data())});
+  return {room.data(), size};
 }
-
-}  // namespace
 
 int run_windows(std::wstring_view line, const WindowsOutput& output) {
   const std::string_view answer = answer_of_query(form_query_from_command_line(line).text());
-  if (const DWORD error = write_all(output, output.out, answer); error != 0) {
+  if (const DWORD error = write_all_to(output, output.out, answer); error != 0) {
     report_write_error(output, error);
     return kExitWriteError;
   }

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstddef>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -155,8 +156,8 @@ void collect(Pipe& out, Pipe& err, bool reader_leaves, Outcome& outcome, pid_t p
 // In the forked child: puts stdout and stderr in place and starts the program. Only
 // async-signal-safe calls, as the child of a fork must.
 [[noreturn]] void exec_program(const CommandLine& command_line, StdoutTarget target, int out_fd,
-                               int err_fd) {
-  bool ready = true;
+                               int err_fd, int in_fd) {
+  bool ready = in_fd < 0 || ::dup2(in_fd, 0) == 0;
   switch (target) {
     case StdoutTarget::kDevFull:
       out_fd = ::open("/dev/full", O_WRONLY);
@@ -188,8 +189,26 @@ void collect(Pipe& out, Pipe& err, bool reader_leaves, Outcome& outcome, pid_t p
   ::_exit(127);
 }
 
+// A file that holds these bytes, open for reading from its start; -1 for none.
+int input_file(const std::optional<std::string>& input) {
+  if (!input) {
+    return -1;
+  }
+  std::string file_path = "/tmp/orvalen-input-XXXXXX";
+  const int fd = ::mkstemp(file_path.data());
+  check(fd >= 0, "mkstemp");
+  ::unlink(file_path.c_str());
+  for (std::size_t at = 0; at < input->size();) {
+    const ssize_t written = ::write(fd, input->data() + at, input->size() - at);
+    check(written > 0, "writing the input");
+    at += static_cast<std::size_t>(written);
+  }
+  check(::lseek(fd, 0, SEEK_SET) == 0, "lseek");
+  return fd;
+}
+
 Outcome run_program(const std::string& program, const std::vector<std::string>& arguments,
-                    StdoutTarget target) {
+                    StdoutTarget target, const std::optional<std::string>& input = std::nullopt) {
   const CommandLine command_line(program, arguments);
   const bool piped = target == StdoutTarget::kPipe || target == StdoutTarget::kPipeReaderLeaves;
   const bool filed = target == StdoutTarget::kFile || target == StdoutTarget::kFileOf100Bytes ||
@@ -214,13 +233,17 @@ Outcome run_program(const std::string& program, const std::vector<std::string>& 
     ::unlink(file_path.c_str());
   }
 
+  const int in_fd = input_file(input);
   const pid_t pid = ::fork();
   check(pid >= 0, "fork");
   if (pid == 0) {
     const int out_fd = filed                               ? file_fd
                        : target == StdoutTarget::kFullPipe ? full.write_end()
                                                            : out.write_end();
-    exec_program(command_line, target, out_fd, err.write_end());
+    exec_program(command_line, target, out_fd, err.write_end(), in_fd);
+  }
+  if (in_fd >= 0) {
+    ::close(in_fd);
   }
   out.close_write();
   err.close_write();
@@ -250,6 +273,11 @@ Outcome run_orvalen(const std::vector<std::string>& arguments, StdoutTarget targ
   return run_program(ORVALEN_EXECUTABLE, arguments, target);
 }
 
+Outcome run_orvalen_find(const std::vector<std::string>& arguments, const std::string& input,
+                         StdoutTarget target) {
+  return run_program(ORVALEN_FIND_EXECUTABLE, arguments, target, input);
+}
+
 std::string command_strerror(int error) {
   const Outcome outcome = run_program(STRERROR_OF, {std::to_string(error)}, StdoutTarget::kPipe);
   check(outcome.exit_status == 0 && !outcome.out.empty(), "strerror_of");
@@ -258,13 +286,18 @@ std::string command_strerror(int error) {
 
 // Traces the child just far enough to stop it at its exit, when its memory is
 // still there to read.
-long peak_memory_kib(const std::vector<std::string>& arguments) {
-  const CommandLine command_line(ORVALEN_EXECUTABLE, arguments);
+namespace {
+
+long program_peak_memory_kib(const std::string& program, const std::vector<std::string>& arguments,
+                             const char* input_path) {
+  const CommandLine command_line(program, arguments);
   const pid_t pid = ::fork();
   check(pid >= 0, "fork");
   if (pid == 0) {
     const int null = ::open("/dev/null", O_WRONLY);
-    if (null < 0 || ::dup2(null, 1) < 0 || ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) < 0) {
+    const int in = input_path == nullptr ? 0 : ::open(input_path, O_RDONLY);
+    if (null < 0 || in < 0 || ::dup2(null, 1) < 0 || ::dup2(in, 0) < 0 ||
+        ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) < 0) {
       ::_exit(127);
     }
     ::execv(command_line.argv()[0], command_line.argv());
@@ -282,6 +315,17 @@ long peak_memory_kib(const std::vector<std::string>& arguments) {
   wait_for(pid);
   check(at_exit, "the child did not stop at exit");
   return peak;
+}
+
+}  // namespace
+
+long peak_memory_kib(const std::vector<std::string>& arguments) {
+  return program_peak_memory_kib(ORVALEN_EXECUTABLE, arguments, nullptr);
+}
+
+long find_peak_memory_kib(const std::vector<std::string>& arguments,
+                          const std::string& input_path) {
+  return program_peak_memory_kib(ORVALEN_FIND_EXECUTABLE, arguments, input_path.c_str());
 }
 
 }  // namespace orvalen::testing

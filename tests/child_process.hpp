@@ -41,6 +41,10 @@ struct Outcome {
 Outcome run_orvalen(const std::vector<std::string>& arguments,
                     StdoutTarget target = StdoutTarget::kPipe);
 
+// orvalen-find, its standard input a file that holds these bytes.
+Outcome run_orvalen_find(const std::vector<std::string>& arguments, const std::string& input = {},
+                         StdoutTarget target = StdoutTarget::kPipe);
+
 #if defined(_WIN32)
 // The child started with exactly this command line, program name included; the
 // program itself is always the built orvalen.exe.
@@ -67,6 +71,9 @@ std::string command_strerror(int error);
 // stdout on /dev/null. Exact for the child alone, unlike ru_maxrss, which also
 // counts the memory of the process that spawned it.
 long peak_memory_kib(const std::vector<std::string>& arguments);
+
+// The same for orvalen-find, its standard input this file.
+long find_peak_memory_kib(const std::vector<std::string>& arguments, const std::string& input_path);
 #endif
 
 }  // namespace orvalen::testing

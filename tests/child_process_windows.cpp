@@ -97,9 +97,11 @@ std::wstring temporary_file_path() {
 
 }  // namespace
 
-std::wstring executable_path() {
-  // Wine shows the build machine's root as drive Z:.
-  std::wstring path = widened(ORVALEN_EXECUTABLE);
+namespace {
+
+// Wine shows the build machine's root as drive Z:.
+std::wstring windows_path(const char* built) {
+  std::wstring path = widened(built);
   if (path.starts_with(L"/")) {
     path.insert(0, L"Z:");
   }
@@ -109,7 +111,22 @@ std::wstring executable_path() {
   return path;
 }
 
+}  // namespace
+
+std::wstring executable_path() { return windows_path(ORVALEN_EXECUTABLE); }
+
 namespace {
+
+void write_file(const std::wstring& path, const std::string& bytes) {
+  const Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  check(file.get() != INVALID_HANDLE_VALUE, "CreateFileW for writing");
+  DWORD written = 0;
+  check(WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) !=
+                FALSE &&
+            written == bytes.size(),
+        "WriteFile");
+}
 
 // Wine's CreateProcessW now and then fails with ERROR_INTERNAL_ERROR while other
 // Wine processes start and end in the same prefix (seen with the Windows tests run
@@ -135,7 +152,7 @@ PROCESS_INFORMATION start_process(const wchar_t* program, const std::wstring& li
 // Starts the program (found on PATH where program is null) with this command line
 // in this folder (the current one where null).
 Outcome run_process(const wchar_t* program, const std::wstring& line, StdoutTarget target,
-                    const wchar_t* folder) {
+                    const wchar_t* folder, const std::optional<std::string>& input = std::nullopt) {
   Handle out_read;
   Handle out_write;
   Handle err_read;
@@ -167,10 +184,22 @@ Outcome run_process(const wchar_t* program, const std::wstring& line, StdoutTarg
       throw std::invalid_argument("no such stdout target on Windows");
   }
 
+  // Standard input from a file that holds the input, where there is one.
+  Handle in_read;
+  std::wstring input_path;
+  if (input) {
+    input_path = temporary_file_path();
+    write_file(input_path, *input);
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    in_read.reset(CreateFileW(input_path.c_str(), GENERIC_READ, FILE_SHARE_READ, &inherit,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    check(in_read.get() != INVALID_HANDLE_VALUE, "CreateFileW for the input");
+  }
+
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = nullptr;
+  startup.hStdInput = in_read.get();
   startup.hStdOutput = out_write.get();
   startup.hStdError = err_write.get();
   const PROCESS_INFORMATION process = start_process(program, line, startup, folder);
@@ -178,6 +207,7 @@ Outcome run_process(const wchar_t* program, const std::wstring& line, StdoutTarg
   const Handle thread_handle(process.hThread);
   out_write.reset();
   err_write.reset();
+  in_read.reset();
 
   Outcome outcome;
   if (out_read.get() != nullptr) {
@@ -197,6 +227,9 @@ Outcome run_process(const wchar_t* program, const std::wstring& line, StdoutTarg
     check(filed.has_value(), "CreateFileW for reading");
     outcome.out = std::move(*filed);
     DeleteFileW(file_path.c_str());
+  }
+  if (!input_path.empty()) {
+    DeleteFileW(input_path.c_str());
   }
   return outcome;
 }
@@ -231,17 +264,6 @@ std::wstring temporary_folder() {
   return path;
 }
 
-void write_file(const std::wstring& path, const std::string& bytes) {
-  const Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  check(file.get() != INVALID_HANDLE_VALUE, "CreateFileW for writing");
-  DWORD written = 0;
-  check(WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) !=
-                FALSE &&
-            written == bytes.size(),
-        "WriteFile");
-}
-
 }  // namespace
 
 Outcome run_command_line(const std::wstring& line, StdoutTarget target) {
@@ -255,6 +277,16 @@ Outcome run_orvalen(const std::vector<std::string>& arguments, StdoutTarget targ
     line += L" " + quoted(widened(argument));
   }
   return run_command_line(line, target);
+}
+
+Outcome run_orvalen_find(const std::vector<std::string>& arguments, const std::string& input,
+                         StdoutTarget target) {
+  const std::wstring program = windows_path(ORVALEN_FIND_EXECUTABLE);
+  std::wstring line = L"\"" + program + L"\"";
+  for (const std::string& argument : arguments) {
+    line += L" " + quoted(widened(argument));
+  }
+  return run_process(program.c_str(), line, target, nullptr, input);
 }
 
 BatchOutcome run_batch_file(const std::map<std::string, std::string>& files,

@@ -1,0 +1,140 @@
+// orvalen-find end to end: the built executable, its exact stdout bytes, stderr
+// and exit status, on each platform started its own way.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "child_process.hpp"
+
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#endif
+
+namespace orvalen {
+namespace {
+
+using testing::Outcome;
+using testing::run_orvalen_find;
+using testing::StdoutTarget;
+
+const std::string kUsage =
+    "usage: orvalen-find [--json] TEXT...\n"
+    "       orvalen-find [--json] --all\n"
+    "       orvalen-find --each < LINES\n";
+
+TEST(FindRun, AnswersWithStatusAsGrepDoes) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string out;
+    std::string err;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {{"boston"}, "617 - Far Eastern Massachusetts (Only Boston and surrounding areas)\n", "", 0},
+      {{"--json", "+44 20 7946 0958"},
+       "{\"code\":\"44\",\"place\":\"United Kingdom\",\"found_by\":\"number\"}\n",
+       "",
+       0},
+      // Text outside ASCII arrives whole, and search folds its accents.
+      {{"Ivöry", "Coast"}, "225 - Ivory Coast\n", "", 0},
+      {{"xyzzy"}, "", "", 1},
+      {{}, "", "orvalen-find: no text: give TEXT, --all or --each\n" + kUsage, 2},
+      {{"--color", "212"}, "", "orvalen-find: unknown option: --color\n" + kUsage, 2},
+      {{"--version"}, "orvalen-find 1.1\n", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const Outcome outcome = run_orvalen_find(c.arguments);
+    EXPECT_EQ(outcome.out, c.out);
+    EXPECT_EQ(outcome.err, c.err);
+    EXPECT_EQ(outcome.exit_status, c.status);
+  }
+}
+
+TEST(FindRun, EachAnswersStandardInput) {
+  const Outcome outcome = run_orvalen_find({"--each"}, "44\r\nnowhere\n\xff");
+  EXPECT_EQ(
+      outcome.out,
+      "{\"input\":\"44\",\"code\":\"44\",\"place\":\"United Kingdom\",\"found_by\":\"code\"}\n"
+      "{\"input\":\"nowhere\",\"code\":null,\"place\":null,\"found_by\":null}\n"
+      "{\"input\":\"\xEF\xBF\xBD\",\"code\":null,\"place\":null,\"found_by\":null}\n");
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.exit_status, 0);
+  EXPECT_EQ(run_orvalen_find({"--each"}, "nowhere\n").exit_status, 1);
+}
+
+#if !defined(_WIN32)
+TEST(FindRun, AWriteThatFailsIsReportedWithStatus2) {
+  const Outcome full = run_orvalen_find({"--all"}, "", StdoutTarget::kDevFull);
+  EXPECT_EQ(full.err, "orvalen-find: write error: " + testing::command_strerror(ENOSPC) + "\n");
+  EXPECT_EQ(full.exit_status, 2);
+  const Outcome closed = run_orvalen_find({"212"}, "", StdoutTarget::kClosed);
+  EXPECT_EQ(closed.err, "orvalen-find: write error: " + testing::command_strerror(EBADF) + "\n");
+  EXPECT_EQ(closed.exit_status, 2);
+}
+
+// As orvalen does: SIGPIPE ends it, and nothing is said.
+TEST(FindRun, AReaderThatLeavesEndsItQuietly) {
+  const Outcome gone = run_orvalen_find({"--each"}, std::string(200'000, '\n') + "212\n",
+                                        StdoutTarget::kPipeReaderLeaves);
+  EXPECT_EQ(gone.signal, SIGPIPE);
+  EXPECT_EQ(gone.err, "");
+}
+
+// Memory stays flat however much comes in: a million distinct lines.
+TEST(FindRun, EachKeepsItsMemoryFlat) {
+#if defined(ORVALEN_EMULATOR)
+  GTEST_SKIP() << "the emulator's own memory would be measured";
+#else
+  char path[] = "/tmp/orvalen-lines-XXXXXX";
+  const int fd = ::mkstemp(path);
+  ASSERT_GE(fd, 0);
+  std::string lines;
+  const std::vector<std::string> shapes = {"+1 212 555 ", "boston ", "", "+44 20 7946 ", "x"};
+  for (unsigned i = 0; i < 1'000'000; ++i) {
+    lines.append(shapes[i % shapes.size()]).append(std::to_string(i)).push_back('\n');
+  }
+  ASSERT_EQ(::write(fd, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+  ::close(fd);
+  const long peak = testing::find_peak_memory_kib({"--each"}, path);
+  ::unlink(path);
+  EXPECT_LE(peak, 8 * 1024);
+  EXPECT_GT(peak, 0);
+#endif
+}
+#else
+TEST(FindRun, RunsFromABatchFileThroughCmd) {
+  const testing::BatchOutcome batch =
+      testing::run_batch_file({{"run.bat",
+                                "@echo off\r\n"
+                                "orvalen-find --json boston > out.txt\r\n"
+                                "echo %ERRORLEVEL%> status.txt\r\n"
+                                "orvalen-find --each < calls.txt >> out.txt\r\n"
+                                "orvalen-find xyzzy >> out.txt\r\n"
+                                "echo %ERRORLEVEL%>> status.txt\r\n"},
+                               {"calls.txt", "212\r\n"}},
+                              {"out.txt", "status.txt"});
+  EXPECT_EQ(batch.files.at("out.txt"),
+            "{\"code\":\"617\",\"place\":\"Far Eastern Massachusetts (Only Boston and surrounding "
+            "areas)\",\"found_by\":\"place\"}\n"
+            "{\"input\":\"212\",\"code\":\"212\",\"place\":\"New York City (Includes "
+            "Manhattan)\",\"found_by\":\"code\"}\n"
+            "{\"input\":\"212\",\"code\":\"212\",\"place\":\"Morocco\",\"found_by\":\"code\"}\n");
+  EXPECT_EQ(batch.files.at("status.txt"), "0\r\n1\r\n");
+  EXPECT_EQ(batch.run.err, "");
+}
+
+TEST(FindRun, AReaderThatHasGoneIsReportedWithStatus2) {
+  const Outcome gone = run_orvalen_find({"--all"}, "", StdoutTarget::kPipeReaderGone);
+  EXPECT_TRUE(gone.err.starts_with("orvalen-find: write error: ")) << gone.err;
+  EXPECT_EQ(gone.exit_status, 2);
+}
+#endif
+
+}  // namespace
+}  // namespace orvalen
