@@ -1,12 +1,13 @@
 // Makes the npm package's folder from the library module: orvalen.mjs and
 // orvalen.cjs, one body with two kinds of export, their declarations for each,
-// the command (orvalen-command.cjs), package.json, README.md and LICENSE.
-// Usage: node make-package.mjs MODULE.wasm OUT-DIR VERSION LICENSE
+// the commands (orvalen-command.cjs; orvalen-find.cjs with its WASI module,
+// orvalen-find.wasm), package.json, README.md and LICENSE.
+// Usage: node make-package.mjs MODULE.wasm OUT-DIR VERSION LICENSE FIND.wasm
 import { chmodSync, copyFileSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { exportedNames, inlinedBody } from "./inline.mjs";
 
-const [modulePath, out, version, license] = process.argv.slice(2);
+const [modulePath, out, version, license, findModule] = process.argv.slice(2);
 const source = (name) => new URL(`./package/${name}`, import.meta.url);
 const body = inlinedBody(modulePath, "package");
 const names = exportedNames.join(", ");
@@ -24,6 +25,8 @@ const manifest = readFileSync(source("package.json.in"), "utf8");
 writeFileSync(join(out, "package.json"), manifest.replace("@ORVALEN_NPM_VERSION@", version));
 copyFileSync(source("README.md"), join(out, "README.md"));
 copyFileSync(source("orvalen-command.cjs"), join(out, "orvalen-command.cjs"));
+copyFileSync(source("orvalen-find.cjs"), join(out, "orvalen-find.cjs"));
+copyFileSync(findModule, join(out, "orvalen-find.wasm"));
 copyFileSync(license, join(out, "LICENSE"));
 // The tarball keeps each file's mode: the same whatever the umask. npm makes the
 // command executable where it installs it.

@@ -18,6 +18,7 @@
 
 #include "answer.hpp"
 #include "directory.hpp"
+#include "find_posix_edge.hpp"
 #include "query.hpp"
 #include "questions.hpp"
 #include "search.hpp"
@@ -176,6 +177,46 @@ PyObject* command_answer(PyObject* /*module*/, PyObject* arguments) {
   return PyBytes_FromStringAndSize(bytes.data(), static_cast<Py_ssize_t>(bytes.size()));
 }
 
+// orvalen-find's whole run on this process's standard input, output and error,
+// for these bytes arguments, as the native command runs it: for
+// python -m orvalen.find. Its exit status.
+PyObject* find_main(PyObject* /*module*/, PyObject* arguments) {
+  if (!PyList_Check(arguments)) {
+    return PyErr_Format(PyExc_TypeError, "orvalen: the arguments are a list of bytes");
+  }
+  // A tuple of the list as it is now, holding each bytes object for the run: the
+  // run waits on standard input with other threads free to change the list.
+  PyObject* held = PyList_AsTuple(arguments);
+  if (held == nullptr) {
+    return nullptr;
+  }
+  const Py_ssize_t count = PyTuple_GET_SIZE(held);
+  const auto pointers = static_cast<const char**>(
+      PyMem_Malloc(sizeof(const char*) * static_cast<std::size_t>(count + 1)));
+  if (pointers == nullptr) {
+    Py_DECREF(held);
+    return PyErr_NoMemory();
+  }
+  bool all_bytes = true;
+  for (Py_ssize_t i = 0; i < count && all_bytes; ++i) {
+    PyObject* argument = PyTuple_GET_ITEM(held, i);
+    all_bytes = PyBytes_Check(argument) != 0;
+    pointers[i] = all_bytes ? PyBytes_AS_STRING(argument) : nullptr;
+  }
+  int status = 0;
+  if (all_bytes) {
+    Py_BEGIN_ALLOW_THREADS status =
+        orvalen::find::run_posix({pointers, static_cast<std::size_t>(count)}, 0, 1, 2);
+    Py_END_ALLOW_THREADS
+  }
+  PyMem_Free(static_cast<void*>(pointers));
+  Py_DECREF(held);
+  if (!all_bytes) {
+    return PyErr_Format(PyExc_TypeError, "orvalen: the arguments are a list of bytes");
+  }
+  return PyLong_FromLong(status);
+}
+
 // ---- Made once, when the module is executed ----
 
 PyObject* str_of(std::string_view text) {
@@ -314,6 +355,9 @@ PyMethodDef methods[] = {
      "entries()\n--\n\nEvery (key, lines) of the directory, in its order."},
     {"command_answer", command_answer, METH_O,
      "command_answer(arguments, /)\n--\n\nThe command's answer to a list of bytes arguments."},
+    {"find_main", find_main, METH_O,
+     "find_main(arguments, /)\n--\n\norvalen-find's run on the standard streams for a list of "
+     "bytes arguments; its exit status."},
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -63,7 +63,7 @@ def main() -> None:
     ).encode()
     files[f"{dist_info}/LICENSE"] = Path(license_path).read_bytes()
     # python -m orvalen as a command of its own, for pipx and the environment's bin.
-    files[f"{dist_info}/entry_points.txt"] = b"[console_scripts]\norvalen = orvalen.__main__:main\n"
+    files[f"{dist_info}/entry_points.txt"] = b"[console_scripts]\norvalen = orvalen.__main__:main\norvalen-find = orvalen.find:main\n"
     record = [record_line(name, data) for name, data in files.items()]
     files[f"{dist_info}/RECORD"] = ("\n".join(record + [f"{dist_info}/RECORD,,"]) + "\n").encode()
 

@@ -21,6 +21,11 @@ summary=$("$venv/python" -c 'import importlib.metadata as m; print(m.metadata("o
   fail "the summary is not whole: $summary"
 [ "$(cd "$work" && "$venv/python" -m orvalen 44 | tr -d '\r' | tail -n 1)" = "44 - United Kingdom" ] ||
   fail "python -m orvalen answers wrongly"
+[ "$(cd "$work" && echo 44 | "$venv/python" -m orvalen.find --each)" = \
+  '{"input":"44","code":"44","place":"United Kingdom","found_by":"code"}' ] ||
+  fail "python -m orvalen.find answers wrongly"
+[ "$("$venv/orvalen-find" boston)" = "617 - Far Eastern Massachusetts (Only Boston and surrounding areas)" ] ||
+  fail "the wheel's orvalen-find answers wrongly"
 if command -v mypy >/dev/null; then
   site=$("$venv/python" -c 'import sysconfig; print(sysconfig.get_paths()["platlib"])')
   MYPYPATH=$site mypy --strict --no-incremental --cache-dir=/dev/null "$user" || fail "mypy --strict"
@@ -55,6 +60,8 @@ if command -v pipx >/dev/null; then
     fail "the README's pipx line fails"
   [ "$(HOME=$work/home "$work/home/.local/bin/orvalen" 212 | tr -d '\r' | tail -n 1)" = "212 - Morocco" ] ||
     fail "pipx's orvalen answers wrongly"
+  [ "$(HOME=$work/home "$work/home/.local/bin/orvalen-find" --json 44)" = \
+    '{"code":"44","place":"United Kingdom","found_by":"code"}' ] || fail "pipx's orvalen-find answers wrongly"
   HOME=$work/home PATH=/usr/bin:/bin pipx uninstall orvalen >/dev/null 2>&1 || fail "pipx uninstall"
 else
   echo "wheel: pipx is not installed; the README's pipx line is not run"

@@ -43,6 +43,19 @@ case $shell in
       "30 31 32 33 34 36 37 38 39"
     expect "nothing after the code" "$(offers 212 N)" ""
     expect "all codes" "$(offers '' | wc -w)" "303"
+    # orvalen-find's options, before its text and never after.
+    find_offers() {  # words...
+      bash -c '
+        source "$1"; shift
+        COMP_WORDS=(orvalen-find "$@"); COMP_CWORD=$#
+        _orvalen_find
+        printf "%s\n" "${COMPREPLY[@]}" | sort | xargs' bash "$folder/orvalen-find.bash" "$@"
+    }
+    expect "orvalen-find --" "$(find_offers --)" "-- --all --each --help --json --version"
+    expect "orvalen-find --j" "$(find_offers --j)" "--json"
+    expect "orvalen-find --json --a" "$(find_offers --json --a)" "--all"
+    expect "orvalen-find: none after the text" "$(find_offers boston --)" ""
+    expect "orvalen-find: none after --" "$(find_offers -- --)" ""
     ;;
   zsh)
     # _describe is the completion system's; this stand-in prints the candidates it
@@ -91,6 +104,17 @@ case $shell in
       }
       expect "a first Tab on n, in a real zsh" "$(first_tab n nj)" "$ orvalen n nj -- 201 609 908"
       expect "a first Tab on N, in a real zsh" "$(first_tab N NJ)" "$ orvalen N NJ -- 201 609 908"
+      # orvalen-find's options: a Tab on --js gives --json.
+      cp "$folder/_orvalen-find" "$home/"
+      tmux -S "$socket" send-keys -t zsh C-u C-l "orvalen-find() { :; }; compinit -u -D" Enter
+      for _ in $(seq 20); do
+        tmux -S "$socket" send-keys -t zsh C-u "orvalen-find --js"
+        wait_for '^\$ orvalen-find --js$' && break
+      done
+      tmux -S "$socket" send-keys -t zsh Tab
+      wait_for '^\$ orvalen-find --json *$' || true
+      expect "orvalen-find --js<Tab>, in a real zsh" \
+        "$(screen | grep '^\$ orvalen-find --js' | tail -n 1 | sed 's/ *$//')" "$ orvalen-find --json"
       tmux -S "$socket" kill-server
       rm -rf "$home"
     fi
@@ -138,6 +162,13 @@ case $shell in
     expect "33 by both its places" "$(offers 'orvalen 33' | head -n 1)" "$(printf '33\tFrance; Monaco')"
     expect "NJ described by its area codes" "$(offers 'orvalen NJ')" "$(printf 'NJ\t201 609 908')"
     expect "nj, in the case typed" "$(offers 'orvalen nj')" "$(printf 'nj\t201 609 908')"
+    find_offers() {  # command line
+      fish --no-config -c "source '$folder/orvalen-find.fish'; complete -C '$1'"
+    }
+    expect "orvalen-find --" "$(find_offers 'orvalen-find --' | cut -f1 | sort | xargs)" \
+      "--all --each --help --json --version"
+    expect "orvalen-find --ea" "$(find_offers 'orvalen-find --ea')" \
+      "$(printf -- '--each\tanswer each line of standard input as JSON Lines')"
     expect "all codes" "$(offers 'orvalen ' | wc -l)" "303"
     expect "nothing after the code" "$(offers 'orvalen 212 N')" ""
     ;;

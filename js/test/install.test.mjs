@@ -1,11 +1,12 @@
 // The package as a user gets it: the tarball that npm pack made, installed into an
 // empty project, used through import and require, its declarations checked by tsc
-// on a TypeScript consumer of each kind, and its command run through npx.
+// on a TypeScript consumer of each kind, and its commands run through npx.
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
-import { closeSync, mkdtempSync, openSync, rmSync, writeFileSync } from "node:fs";
+import { closeSync, mkdtempSync, openSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { test } from "node:test";
 
 const project = mkdtempSync(join(tmpdir(), "orvalen-user-"));
@@ -113,4 +114,55 @@ sys.stdout.buffer.write(b"%d|" % child.wait() + data[filled:])
   const result = spawnSync("python3", ["-c", script, "npx", "--no-install", "orvalen", "212"],
     { cwd: project, encoding: "latin1" });
   assert.equal(result.stdout, `0|${answerOf(["212 - New York City (Includes Manhattan)", "212 - Morocco"])}`);
+});
+
+// What orvalen-find gives through npx: stdout's bytes, stderr, status.
+function find(args, input = "", stdout = "pipe") {
+  const result = spawnSync("npx", ["--no-install", "-p", "orvalen", "orvalen-find", ...args],
+    { cwd: project, input, encoding: "latin1", stdio: ["pipe", stdout, "pipe"] });
+  return { out: result.stdout ?? "", err: result.stderr, status: result.status };
+}
+
+const usage = "usage: orvalen-find [--json] TEXT...\n       orvalen-find [--json] --all\n       orvalen-find --each < LINES\n";
+const boston = "617 - Far Eastern Massachusetts (Only Boston and surrounding areas)";
+
+test("npx -p orvalen orvalen-find answers as the native command, with its statuses", () => {
+  const cases = [
+    [["boston"], { out: `${boston}\n`, err: "", status: 0 }],
+    [["--json", "+44 20 7946 0958"], { out: '{"code":"44","place":"United Kingdom","found_by":"number"}\n', err: "", status: 0 }],
+    [["Ivöry", "Coast"], { out: "225 - Ivory Coast\n", err: "", status: 0 }],
+    [["xyzzy"], { out: "", err: "", status: 1 }],
+    [[], { out: "", err: `orvalen-find: no text: give TEXT, --all or --each\n${usage}`, status: 2 }],
+    [["--version"], { out: "orvalen-find 1.1\n", err: "", status: 0 }],
+  ];
+  for (const [args, expected] of cases) {
+    assert.deepEqual(find(args), expected, JSON.stringify(args));
+  }
+  assert.equal(find(["--all"]).out.split("\n").length - 1, 265);
+});
+
+test("npx orvalen-find --each gives what node's own WASI gives the same module", () => {
+  const input = Buffer.concat([readFileSync(process.env.ORVALEN_FIND_INPUTS), Buffer.from([0xff, 0xe0, 0x80, 0x0a, 0x41])]);
+  const ours = spawnSync(join(project, "node_modules", ".bin", "orvalen-find"), ["--each"], { cwd: project, input });
+  const module = join(project, "node_modules", "orvalen", "orvalen-find.wasm");
+  const wasi = spawnSync(process.execPath, ["--no-warnings", "--experimental-wasi-unstable-preview1",
+    fileURLToPath(new URL("../../toolchains/wasi-run.mjs", import.meta.url)), module, "--each"], { input });
+  assert.equal(ours.status, 0);
+  assert.equal(ours.stderr.toString(), "");
+  assert.ok(ours.stdout.length > 300000, "every line answered");
+  assert.ok(ours.stdout.equals(wasi.stdout), "the same bytes");
+  assert.equal(ours.status, wasi.status);
+});
+
+test("npx orvalen-find reports a failed write with status 2, and a reader that leaves ends it quietly", () => {
+  const out = join(project, "short-find-out");
+  const outFd = openSync(out, "w");
+  const short = spawnSync("prlimit", ["--fsize=10", join(project, "node_modules", ".bin", "orvalen-find"), "--all"],
+    { cwd: project, encoding: "utf8", stdio: ["ignore", outFd, "pipe"] });
+  closeSync(outFd);
+  assert.deepEqual({ err: short.stderr, status: short.status },
+    { err: "orvalen-find: write error: File too large\n", status: 2 });
+  const script = 'exec {w}> >(exit 0); wait $!; npx --no-install orvalen-find --all >&$w; echo "status $?" >&2';
+  const gone = spawnSync("bash", ["-c", script], { cwd: project, encoding: "utf8" });
+  assert.equal(gone.stderr, "status 141\n");
 });

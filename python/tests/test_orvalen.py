@@ -251,3 +251,43 @@ def test_python_m_orvalen_ends_quietly_when_the_reader_leaves() -> None:
         os.close(write_end)
     assert native.returncode == -signal.SIGPIPE and native.stderr == b""
     assert (module.returncode, module.stderr) == (native.returncode, native.stderr)  # no traceback
+
+
+# ---- python -m orvalen.find, against the native orvalen-find ----
+
+def run_with_input(args: list[str | bytes], input_bytes: bytes = b"",
+                   stdout: int = subprocess.PIPE) -> subprocess.CompletedProcess[bytes]:
+    return subprocess.run(args, input=input_bytes, stdout=stdout, stderr=subprocess.PIPE, check=False)
+
+
+@pytest.mark.parametrize(
+    "arguments",
+    [["boston"], ["--json", "+44 20 7946 0958"], ["Ivöry", "Coast"], [b"\xffboston"], ["xyzzy"], [],
+     ["--all"], ["--json", "--all"], ["--bogus"], ["--version"], ["--help"], ["--", "--json"]],
+)
+def test_python_m_orvalen_find_writes_what_orvalen_find_writes(arguments: list[str | bytes]) -> None:
+    native = run_with_input([os.environ["ORVALEN_FIND_COMMAND"], *arguments])
+    module = run_with_input([sys.executable, "-m", "orvalen.find", *arguments])
+    assert (module.stdout, module.stderr, module.returncode) == (native.stdout, native.stderr, native.returncode)
+
+
+def test_python_m_orvalen_find_each_line_as_orvalen_find() -> None:
+    with open(os.environ["ORVALEN_FIND_INPUTS"], "rb") as inputs:
+        lines = inputs.read() + b"\xff\xe0\x80\n\r\nA"
+    native = run_with_input([os.environ["ORVALEN_FIND_COMMAND"], "--each"], lines)
+    module = run_with_input([sys.executable, "-m", "orvalen.find", "--each"], lines)
+    assert native.returncode == 0 and len(native.stdout) > 300_000
+    assert (module.stdout, module.stderr, module.returncode) == (native.stdout, native.stderr, native.returncode)
+
+
+def test_python_m_orvalen_find_reports_a_failed_write_and_ends_quietly_for_a_reader_that_left() -> None:
+    with open("/dev/full", "wb") as full:
+        failed = run_with_input([sys.executable, "-m", "orvalen.find", "--all"], stdout=full.fileno())
+    assert (failed.stderr, failed.returncode) == (b"orvalen-find: write error: No space left on device\n", 2)
+    read_end, write_end = os.pipe()
+    os.close(read_end)
+    try:
+        gone = run_with_input([sys.executable, "-m", "orvalen.find", "--all"], stdout=write_end)
+    finally:
+        os.close(write_end)
+    assert (gone.returncode, gone.stderr) == (-signal.SIGPIPE, b"")
