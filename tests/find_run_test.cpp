@@ -113,10 +113,11 @@ TEST(FindRun, RunsFromABatchFileThroughCmd) {
       testing::run_batch_file({{"run.bat",
                                 "@echo off\r\n"
                                 "orvalen-find --json boston > out.txt\r\n"
-                                "echo %ERRORLEVEL%> status.txt\r\n"
+                                // The redirection first: "1>>" would be a redirection of handle 1.
+                                "> status.txt echo %ERRORLEVEL%\r\n"
                                 "orvalen-find --each < calls.txt >> out.txt\r\n"
                                 "orvalen-find xyzzy >> out.txt\r\n"
-                                "echo %ERRORLEVEL%>> status.txt\r\n"},
+                                ">> status.txt echo %ERRORLEVEL%\r\n"},
                                {"calls.txt", "212\r\n"}},
                               {"out.txt", "status.txt"});
   EXPECT_EQ(batch.files.at("out.txt"),
