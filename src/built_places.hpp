@@ -176,9 +176,92 @@ consteval std::array<std::uint16_t, kServedWordStarts> sorted_word_starts() {
 
 inline constexpr std::array<std::uint16_t, kServedWordStarts> kWordStarts = sorted_word_starts();
 
+// The nearest spelling's runs of equal words in the sorted starts.
+constexpr std::size_t served_word_size(std::size_t at) {
+  std::size_t size = 0;
+  while (is_word_char(to_small(blocks::kBlocks.bytes[at + size]))) {
+    ++size;
+  }
+  return size;
+}
+
+constexpr bool same_served_word(std::size_t a, std::size_t b) {
+  const std::size_t size = served_word_size(a);
+  if (size != served_word_size(b)) {
+    return false;
+  }
+  for (std::size_t i = 0; i < size; ++i) {
+    if (to_small(blocks::kBlocks.bytes[a + i]) != to_small(blocks::kBlocks.bytes[b + i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+consteval std::size_t count_near_runs() {
+  std::size_t runs = 0;
+  for (std::size_t i = 0; i < kWordStarts.size(); ++i) {
+    runs += (i == 0 || !same_served_word(kWordStarts[i - 1], kWordStarts[i])) ? 1U : 0U;
+  }
+  return runs;
+}
+inline constexpr std::size_t kNearRunCount = count_near_runs();
+
+consteval std::size_t longest_served_word() {
+  std::size_t longest = 0;
+  for (const std::uint16_t at : kWordStarts) {
+    longest = std::max(longest, served_word_size(at));
+  }
+  return longest;
+}
+inline constexpr std::size_t kLongestServedWord = longest_served_word();
+static_assert(kLongestServedWord <= kMaxLineLength);
+
+struct NearRuns {
+  std::array<std::uint16_t, kNearRunCount> firsts;
+  std::array<std::uint8_t, kNearRunCount> counts;
+  std::array<std::uint16_t, kLongestServedWord + 2> by_length;
+};
+
+// Each run's first start and count, in the order of the sorted starts; then
+// the same runs, shortest words first, as PlaceIndex reads them.
+consteval NearRuns near_runs() {
+  NearRuns in_order{};
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < kWordStarts.size(); ++i) {
+    if (i > 0 && same_served_word(kWordStarts[i - 1], kWordStarts[i])) {
+      if (in_order.counts[run - 1] == UINT8_MAX) {
+        throw "a run of equal words outgrows its count";
+      }
+      ++in_order.counts[run - 1];
+      continue;
+    }
+    in_order.firsts[run] = static_cast<std::uint16_t>(i);
+    in_order.counts[run++] = 1;
+  }
+  NearRuns runs{};
+  std::size_t next = 0;
+  for (std::size_t length = 0; length <= kLongestServedWord; ++length) {
+    runs.by_length[length] = static_cast<std::uint16_t>(next);
+    for (std::size_t r = 0; r < kNearRunCount; ++r) {
+      if (served_word_size(kWordStarts[in_order.firsts[r]]) == length) {
+        runs.firsts[next] = in_order.firsts[r];
+        runs.counts[next++] = in_order.counts[r];
+      }
+    }
+  }
+  runs.by_length[kLongestServedWord + 1] = static_cast<std::uint16_t>(next);
+  return runs;
+}
+inline constexpr NearRuns kNearRuns = near_runs();
+
 inline constexpr PlaceIndex kPlaceIndex{
-    std::string_view(blocks::kBlocks.bytes.data(), blocks::kBlocks.bytes.size()), kPlaceLineStarts,
-    kWordStarts};
+    std::string_view(blocks::kBlocks.bytes.data(), blocks::kBlocks.bytes.size()),
+    kPlaceLineStarts,
+    kWordStarts,
+    kNearRuns.firsts,
+    kNearRuns.counts,
+    kNearRuns.by_length};
 inline constexpr Places kBuiltPlaces{kPlaceIndex, kPlaceLines};
 
 }  // namespace orvalen::built

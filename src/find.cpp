@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <span>
 #include <string_view>
 
 #include "built_directory.hpp"
-#include "orvalen.hpp"
+#include "built_places.hpp"
+#include "number.hpp"
+#include "query.hpp"
+#include "questions.hpp"
+#include "search.hpp"
 #include "utf8.hpp"
 #include "version.hpp"
 
@@ -44,6 +50,24 @@ constexpr std::string_view kVersionLine = "orvalen-find " ORVALEN_VERSION "\n";
 // it has no way to throw: the command links no C++ runtime.
 constexpr std::string_view between(std::string_view text, std::size_t from, std::size_t to) {
   return {text.data() + from, to - from};
+}
+
+// Bytes to where they go, a word at a time: most pieces of a line of output are
+// a few bytes long, and a call of the C library's memcpy costs more to start than
+// such a copy takes (musl's most of all).
+void copy_bytes(std::string_view bytes, char* to) {
+  const char* from = bytes.data();
+  std::size_t size = bytes.size();
+  for (; size >= sizeof(std::uint64_t); size -= sizeof(std::uint64_t)) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, from, sizeof word);
+    std::memcpy(to, &word, sizeof word);
+    from += sizeof word;
+    to += sizeof word;
+  }
+  for (; size > 0; --size) {
+    *to++ = *from++;
+  }
 }
 
 // ---- Options ----
@@ -139,50 +163,130 @@ consteval std::array<bool, built::kLineCount> first_of_their_bytes() {
 }
 constexpr auto kFirstOfTheirBytes = first_of_their_bytes();
 
-// How a line was found, as --json names it.
+// Each place's line, as its place in the directory's lines: the places are
+// the lines that are first of their fold, in order.
+consteval std::array<std::uint16_t, built::kPlaceCount> place_line_indexes() {
+  std::array<std::uint16_t, built::kPlaceCount> indexes{};
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < built::kLineCount; ++i) {
+    if (built::kFirstOfTheirFold[i]) {
+      indexes[next++] = static_cast<std::uint16_t>(i);
+    }
+  }
+  return indexes;
+}
+constexpr auto kPlaceLineIndexes = place_line_indexes();
+static_assert([] {
+  for (std::size_t place = 0; place < built::kPlaceCount; ++place) {
+    if (built::kPlaceLines[place] != built::kLines[kPlaceLineIndexes[place]]) {
+      return false;
+    }
+  }
+  return true;
+}());
+
+// Where an entry's lines stand among the directory's lines.
+constexpr std::size_t first_line_of(std::size_t entry) {
+  return static_cast<std::size_t>(built::kEntries[entry].lines.data() - built::kLines.data());
+}
+
+// Each line's JSON between its braces, laid out at compile time, found_by's
+// value last and left open: "code":"212","place":"Morocco","found_by":"
+constexpr std::string_view kCodeKey = R"("code":")";
+constexpr std::string_view kPlaceKey = R"(","place":")";
+constexpr std::string_view kFoundByKey = R"(","found_by":")";
+
+consteval std::size_t json_bodies_size() {
+  std::size_t size = 0;
+  for (const std::string_view line : built::kLines) {
+    size += kCodeKey.size() + line.size() - built::kPlaceMark.size() + kPlaceKey.size() +
+            kFoundByKey.size();
+  }
+  return size;
+}
+
+struct JsonBodies {
+  std::array<char, json_bodies_size()> bytes;
+  std::array<std::uint16_t, built::kLineCount + 1> starts;
+};
+static_assert(json_bodies_size() <= UINT16_MAX, "the JSON bodies outgrow their offsets");
+
+consteval JsonBodies lay_out_json_bodies() {
+  JsonBodies bodies{};
+  std::size_t end = 0;
+  const auto add = [&](std::string_view text) {
+    for (const char c : text) {
+      bodies.bytes[end++] = c;
+    }
+  };
+  for (std::size_t i = 0; i < built::kLineCount; ++i) {
+    const std::string_view line = built::kLines[i];
+    const std::size_t place = built::place_start(line);
+    bodies.starts[i] = static_cast<std::uint16_t>(end);
+    add(kCodeKey);
+    add(line.substr(0, place - built::kPlaceMark.size()));
+    add(kPlaceKey);
+    add(line.substr(place));
+    add(kFoundByKey);
+  }
+  bodies.starts[built::kLineCount] = static_cast<std::uint16_t>(end);
+  return bodies;
+}
+constexpr JsonBodies kJsonBodies = lay_out_json_bodies();
+
+constexpr std::string_view json_body_of(std::size_t line) {
+  return {kJsonBodies.bytes.data() + kJsonBodies.starts[line],
+          static_cast<std::size_t>(kJsonBodies.starts[line + 1] - kJsonBodies.starts[line])};
+}
+
+// How a line was found: the end of its JSON object, found_by's value and all.
 enum class FoundBy { kCode, kNumber, kPlace, kAll };
 
-constexpr std::string_view name_of(FoundBy found_by) {
+constexpr std::string_view json_end_of(FoundBy found_by) {
   switch (found_by) {
     case FoundBy::kCode:
-      return "code";
+      return "code\"}\n";
     case FoundBy::kNumber:
-      return "number";
+      return "number\"}\n";
     case FoundBy::kPlace:
-      return "place";
+      return "place\"}\n";
     case FoundBy::kAll:
       break;
   }
-  return "all";
+  return "all\"}\n";
 }
 
-// Calls found(line, how) for each line that the text finds, each once: the
-// entry that the command finds for the text, then the whole number's line, then
-// the places. Search gives each place once, and an entry's lines differ, so only
-// a search line or the number's can repeat one already found.
+// Calls found(line, how) for each line that the text finds, each once, line
+// being where it stands in the directory's lines: the entry that the command
+// finds for the text, then the whole number's line, then the places. Search
+// gives each place once, and an entry's lines differ, so only a search line or
+// the number's can repeat one already found, which may stand elsewhere.
 template <typename Found>
 void for_each_line_found(std::string_view text, Found found) {
   std::array<std::string_view, kMaxLinesPerEntry + 1> earlier{};
   std::size_t earlier_count = 0;
-  const auto is_new = [&](std::string_view line) {
+  const auto is_new = [&](std::size_t line) {
     const auto end = earlier.begin() + static_cast<std::ptrdiff_t>(earlier_count);
-    return std::find(earlier.begin(), end, line) == end;
+    return std::find(earlier.begin(), end, built::kLines[line]) == end;
   };
-  if (const DirectoryEntry* entry = lookup(text)) {
-    for (const std::string_view line : entry->lines) {
+  if (const std::size_t entry = position_of_query(form_query(text).text()); entry < kEntryCount) {
+    const std::size_t first = first_line_of(entry);
+    for (std::size_t line = first; line < first + built::kEntries[entry].lines.size(); ++line) {
       found(line, FoundBy::kCode);
-      earlier[earlier_count++] = line;
+      earlier[earlier_count++] = built::kLines[line];
     }
   }
-  if (const std::optional<std::string_view> line = lookup_number(text); line && is_new(*line)) {
-    found(*line, FoundBy::kNumber);
-    earlier[earlier_count++] = *line;
+  if (const LineAt at = number_line(text); at.found()) {
+    if (const std::size_t line = first_line_of(at.entry) + at.line; is_new(line)) {
+      found(line, FoundBy::kNumber);
+      earlier[earlier_count++] = built::kLines[line];
+    }
   }
-  for (const std::string_view line : search(text)) {
-    if (is_new(line)) {
+  built::kPlaceIndex.for_each_found(FoldedText(text), [&](std::size_t place, Mark /*where*/) {
+    if (const std::size_t line = kPlaceLineIndexes[place]; is_new(line)) {
       found(line, FoundBy::kPlace);
     }
-  }
+  });
 }
 
 // ---- Output ----
@@ -201,11 +305,20 @@ class Output {
         return;
       }
     }
-    std::copy(bytes.begin(), bytes.end(), room_.begin() + static_cast<std::ptrdiff_t>(size_));
+    copy_bytes(bytes, room_.data() + size_);
     size_ += bytes.size();
   }
 
-  void put(char c) { put(std::string_view(&c, 1)); }
+  void put(char c) {
+    if (size_ == room_.size()) {
+      flush();
+      if (room_.empty()) {
+        write({&c, 1});
+        return;
+      }
+    }
+    room_[size_++] = c;
+  }
 
   void flush() {
     write({room_.data(), size_});
@@ -230,7 +343,8 @@ class Output {
 // A text from outside as a JSON string's contents: invalid UTF-8 made U+FFFD, as
 // a WHATWG TextDecoder makes it, then what JSON must escape: the quote, the
 // backslash and control characters (U+0000 to U+001F).
-void put_json_text(Output& out, std::string_view bytes) {
+template <typename Sink>
+void put_json_text(Sink& out, std::string_view bytes) {
   static constexpr std::string_view kHex = "0123456789abcdef";
   static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
   for_each_utf8_run(
@@ -271,16 +385,22 @@ void put_json_text(Output& out, std::string_view bytes) {
       [&] { out.put(kReplacement); });
 }
 
+// A line of input for "input": its bytes, or their JSON form already made.
+struct JsonInput {
+  std::string_view text;
+  bool escaped = false;
+};
+
 // The one writer of JSON Lines: each call writes one object, then LF. Keys in
 // this order, no blanks: "input" (--each only), then "code", the line's text
 // before its first " - ", "place", the rest, and "found_by": "code", "number",
 // "place" or "all". With no line, code, place and found_by are null.
-void put_json(Output& out, const std::optional<std::string_view>& input,
-              std::optional<std::string_view> line, FoundBy found_by) {
+void put_json(Output& out, const JsonInput* input, std::optional<std::size_t> line,
+              FoundBy found_by) {
   out.put('{');
-  if (input) {
+  if (input != nullptr) {
     out.put(R"("input":")"sv);
-    put_json_text(out, *input);
+    input->escaped ? out.put(input->text) : put_json_text(out, input->text);
     out.put(R"(",)"sv);
   }
   if (!line) {
@@ -288,21 +408,40 @@ void put_json(Output& out, const std::optional<std::string_view>& input,
             "\n"sv);
     return;
   }
-  const std::size_t place = built::place_start(*line);
-  out.put(R"("code":")"sv);
-  out.put(between(*line, 0, place - built::kPlaceMark.size()));
-  out.put(R"(","place":")"sv);
-  out.put(between(*line, place, line->size()));
-  out.put(R"(","found_by":")"sv);
-  out.put(name_of(found_by));
-  out.put("\"}\n"sv);
+  out.put(json_body_of(*line));
+  out.put(json_end_of(found_by));
 }
 
-void put_line(Output& out, bool json, std::string_view line, FoundBy found_by) {
+// A line's JSON form made once, for each of its objects, where it fits the room.
+class EscapedText {
+ public:
+  explicit EscapedText(std::span<char> room) : room_(room) {}
+  void put(std::string_view bytes) {
+    fits_ = fits_ && bytes.size() <= room_.size() - size_;
+    if (fits_) {
+      copy_bytes(bytes, room_.data() + size_);
+      size_ += bytes.size();
+    }
+  }
+  void put(char c) { put(std::string_view(&c, 1)); }
+  // The input as put_json takes it: its JSON form, or, where that did not fit,
+  // its bytes, escaped anew for each object.
+  [[nodiscard]] JsonInput input_for(std::string_view bytes) const {
+    return fits_ ? JsonInput{.text = {room_.data(), size_}, .escaped = true}
+                 : JsonInput{.text = bytes, .escaped = false};
+  }
+
+ private:
+  std::span<char> room_;
+  std::size_t size_ = 0;
+  bool fits_ = true;
+};
+
+void put_line(Output& out, bool json, std::size_t line, FoundBy found_by) {
   if (json) {
-    put_json(out, std::nullopt, line, found_by);
+    put_json(out, nullptr, line, found_by);
   } else {
-    out.put(line);
+    out.put(built::kLines[line]);
     out.put('\n');
   }
 }
@@ -376,7 +515,7 @@ Outcome answer_text(std::span<const char* const> text, bool json, Output& out, c
     return {.failed = true};
   }
   Outcome outcome;
-  for_each_line_found(*whole, [&](std::string_view line, FoundBy found_by) {
+  for_each_line_found(*whole, [&](std::size_t line, FoundBy found_by) {
     outcome.found = true;
     put_line(out, json, line, found_by);
   });
@@ -386,7 +525,7 @@ Outcome answer_text(std::span<const char* const> text, bool json, Output& out, c
 Outcome answer_all(bool json, Output& out) {
   for (std::size_t i = 0; i < built::kLineCount; ++i) {
     if (kFirstOfTheirBytes[i]) {
-      put_line(out, json, built::kLines[i], FoundBy::kAll);
+      put_line(out, json, i, FoundBy::kAll);
     }
   }
   return {.found = true};
@@ -454,13 +593,16 @@ class EachLine {
     if (line.ends_with('\r')) {
       line.remove_suffix(1);
     }
+    EscapedText escaped(room_.escaped);
+    put_json_text(escaped, line);
+    const JsonInput input = escaped.input_for(line);
     bool found = false;
-    for_each_line_found(line, [&](std::string_view answer, FoundBy found_by) {
+    for_each_line_found(line, [&](std::size_t answer, FoundBy found_by) {
       found = true;
-      put_json(out_, line, answer, found_by);
+      put_json(out_, &input, answer, found_by);
     });
     if (!found) {
-      put_json(out_, line, std::nullopt, FoundBy::kAll);
+      put_json(out_, &input, std::nullopt, FoundBy::kAll);
     }
     outcome_.found = outcome_.found || found;
     size_ = 0;
@@ -491,7 +633,8 @@ Room process_room() {
   static std::array<char, std::size_t{1} << 20U> text;
   static std::array<char, std::size_t{1} << 16U> input;
   static std::array<char, std::size_t{1} << 16U> output;
-  return {.text = text, .input = input, .output = output};
+  static std::array<char, std::size_t{1} << 16U> escaped;
+  return {.text = text, .input = input, .output = output, .escaped = escaped};
 }
 
 int run(std::span<const char* const> arguments, const Io& io, const Room& room) {

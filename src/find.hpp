@@ -91,11 +91,13 @@ class Io {
 
 // Where a run works, so that it allocates nothing: the text (the arguments
 // joined, or one line of input, which may be no longer), what one read of
-// input takes, and what goes out in one write.
+// input takes, what goes out in one write, and a line's JSON form, made once for
+// all its objects where it fits.
 struct Room {
   std::span<char> text;
   std::span<char> input;
   std::span<char> output;
+  std::span<char> escaped;
 };
 
 // A room of static storage for a process's one run: a text of up to 1 MiB.

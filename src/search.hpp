@@ -186,9 +186,21 @@ struct Mark {
 // begins lie in one range that a binary search finds.
 class PlaceIndex {
  public:
+  // The nearest spelling's runs of equal words in the sorted starts, ordered by
+  // the word's length: near_firsts, where each run starts among the sorted
+  // starts; near_counts, how many starts it holds; near_by_length[n], where the
+  // runs of words of n characters start among them, and [n + 1] where they end.
   constexpr PlaceIndex(std::string_view lines, std::span<const std::uint16_t> line_starts,
-                       std::span<const std::uint16_t> word_starts)
-      : lines_(lines), line_starts_(line_starts), word_starts_(word_starts) {}
+                       std::span<const std::uint16_t> word_starts,
+                       std::span<const std::uint16_t> near_firsts,
+                       std::span<const std::uint8_t> near_counts,
+                       std::span<const std::uint16_t> near_by_length)
+      : lines_(lines),
+        line_starts_(line_starts),
+        word_starts_(word_starts),
+        near_firsts_(near_firsts),
+        near_counts_(near_counts),
+        near_by_length_(near_by_length) {}
 
   // Calls found(place, mark) for each place that the folded text finds, in
   // directory order; true where those were the nearest spelling.
@@ -278,37 +290,50 @@ class PlaceIndex {
            1;
   }
 
-  // The word that starts at a word start, folded, as far as it runs.
-  [[nodiscard]] constexpr std::size_t word_size(std::size_t at) const {
-    std::size_t size = 0;
-    while (is_word_char(to_small(lines_[at + size]))) {
-      ++size;
-    }
-    return size;
+  // A character's kind, folded, as one bit: each letter its own, the digits one.
+  static constexpr std::uint32_t kind_of(char c) {
+    const char small = to_small(c);
+    return std::uint32_t{1} << (is_digit(small) ? 26U : static_cast<unsigned>(small - 'a'));
   }
 
-  // Every served word within the edits that wanted allows. Equal words stand next
-  // to each other in the sorted starts, so each is measured once.
+  // Every served word within the edits that wanted allows, each run of equal
+  // words once. Most are ruled out before they are measured: each edit changes
+  // the length by at most one, so only the runs of a few lengths are read; and
+  // it adds at most one kind of character (a letter, or a digit) and takes away
+  // at most one, so a word is read only until it holds too many that wanted
+  // lacks, as most words soon do.
   constexpr void add_nearest_spellings(std::string_view wanted, Hits& hits) const {
     const std::size_t limit = wanted.size() >= kTwoEditsLength ? 2 : 1;
+    std::uint32_t wanted_kinds = 0;
+    for (const char c : wanted) {
+      wanted_kinds |= kind_of(c);
+    }
+    // More than limit bits: what is left after the lowest limit are taken away.
+    const auto beyond = [&](std::uint32_t kinds) {
+      for (std::size_t i = 0; i < limit; ++i) {
+        kinds &= kinds - 1;
+      }
+      return kinds != 0;
+    };
     std::array<char, kMaxLineLength> word{};
-    std::size_t word_length = 0;
-    bool near = false;
-    for (const std::uint16_t at : word_starts_) {
-      const std::size_t size = std::min(word_size(at), word.size());
-      bool same = size == word_length;
-      for (std::size_t i = 0; same && i < size; ++i) {
-        same = word[i] == to_small(lines_[at + i]);
-      }
-      if (!same) {
-        for (std::size_t i = 0; i < size; ++i) {
-          word[i] = to_small(lines_[at + i]);
+    const std::size_t longest = std::min(wanted.size() + limit, near_by_length_.size() - 2);
+    for (std::size_t size = wanted.size() - limit; size <= longest; ++size) {
+      for (std::size_t run = near_by_length_[size]; run < near_by_length_[size + 1]; ++run) {
+        const std::size_t first = near_firsts_[run];
+        const std::size_t at = word_starts_[first];
+        std::uint32_t kinds = 0;
+        std::size_t read = 0;
+        for (; read < size && !beyond(kinds & ~wanted_kinds); ++read) {
+          word[read] = to_small(lines_[at + read]);
+          kinds |= kind_of(word[read]);
         }
-        word_length = size;
-        near = edits_within(wanted, {word.data(), size}, limit) <= limit;
-      }
-      if (near) {
-        hits.add(place_of(at), at, size);
+        if (read < size || beyond(kinds & ~wanted_kinds) || beyond(wanted_kinds & ~kinds) ||
+            edits_within(wanted, {word.data(), size}, limit) > limit) {
+          continue;
+        }
+        for (std::size_t i = first; i < first + near_counts_[run]; ++i) {
+          hits.add(place_of(word_starts_[i]), word_starts_[i], size);
+        }
       }
     }
   }
@@ -316,6 +341,9 @@ class PlaceIndex {
   std::string_view lines_;
   std::span<const std::uint16_t> line_starts_;
   std::span<const std::uint16_t> word_starts_;
+  std::span<const std::uint16_t> near_firsts_;
+  std::span<const std::uint8_t> near_counts_;
+  std::span<const std::uint16_t> near_by_length_;
 };
 
 // What a search found: lines of the directory, exact as stored, in directory

@@ -65,12 +65,16 @@ class FakeIo {
 
 // A room of the given sizes, for a test alone.
 struct TestRoom {
-  explicit TestRoom(std::size_t text_size = 4096, std::size_t output_size = 256)
-      : text(text_size), input(4096), output(output_size) {}
-  [[nodiscard]] Room room() { return {.text = text, .input = input, .output = output}; }
+  explicit TestRoom(std::size_t text_size = 4096, std::size_t output_size = 256,
+                    std::size_t escaped_size = 4096)
+      : text(text_size), input(4096), output(output_size), escaped(escaped_size) {}
+  [[nodiscard]] Room room() {
+    return {.text = text, .input = input, .output = output, .escaped = escaped};
+  }
   std::vector<char> text;
   std::vector<char> input;
   std::vector<char> output;
+  std::vector<char> escaped;
 };
 
 struct RunResult {
@@ -92,6 +96,17 @@ RunResult run_with(const std::vector<std::string>& arguments, FakeIo& io,
 RunResult run_find(const std::vector<std::string>& arguments, std::vector<std::string> input = {}) {
   FakeIo io(std::move(input));
   return run_with(arguments, io);
+}
+
+// --each, where a line's JSON form is made once and where it does not fit its
+// room and is made for each object: the same bytes either way.
+RunResult run_each(const std::string& input) {
+  FakeIo io({input});
+  const RunResult made_once = run_with({"--each"}, io);
+  FakeIo again({input});
+  const RunResult made_each_time = run_with({"--each"}, again, TestRoom(4096, 256, 4));
+  EXPECT_EQ(made_once.out, made_each_time.out);
+  return made_once;
 }
 
 constexpr std::string_view kUsage =
@@ -285,7 +300,7 @@ TEST(Find, EachReadsLinesAsTheyEnd) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.input));
-    const RunResult result = run_find({"--each"}, {c.input});
+    const RunResult result = run_each(c.input);
     std::vector<std::string> inputs;
     for (std::size_t at = 0; (at = result.out.find(R"({"input":")", at)) != std::string::npos;) {
       at += 10;
@@ -332,7 +347,7 @@ TEST(Find, EachInputReplacesInvalidUtf8AsTextDecoderDoes) {
   };
   for (const auto& [bytes, text] : cases) {
     SCOPED_TRACE(testing::PrintToString(bytes));
-    const RunResult result = run_find({"--each"}, {bytes + "\n"});
+    const RunResult result = run_each(bytes + "\n");
     EXPECT_EQ(result.out, R"({"input":")" + text +
                               R"(","code":null,"place":null,"found_by":null})"
                               "\n");
