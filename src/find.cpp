@@ -147,16 +147,20 @@ constexpr bool needs_no_escape(std::string_view line) {
 }
 static_assert(std::all_of(built::kLines.begin(), built::kLines.end(), needs_no_escape));
 
-// --all: each line of the directory once, where it first stands. Equal lines
-// share their code, so each is compared only with the earlier lines that start
-// as it does.
+// --all: each line of the directory once, where it first stands. A line that
+// repeats another in bytes also does once folded, and equal lines share their
+// code, so only those lines are compared, and only with the earlier lines of
+// their code: the work stays within what a compiler evaluates.
 consteval std::array<bool, built::kLineCount> first_of_their_bytes() {
+  std::array<std::size_t, built::kLineCount> codes{};
+  for (std::size_t i = 0; i < built::kLineCount; ++i) {
+    codes[i] = built::code_number(built::kLines[i]);
+  }
   std::array<bool, built::kLineCount> first{};
   for (std::size_t i = 0; i < built::kLineCount; ++i) {
-    const std::string_view line = built::kLines[i];
     first[i] = true;
-    for (std::size_t j = 0; j < i && first[i]; ++j) {
-      first[i] = built::kLines[j] != line;
+    for (std::size_t j = 0; j < i && first[i] && !built::kFirstOfTheirFold[i]; ++j) {
+      first[i] = codes[j] != codes[i] || built::kLines[j] != built::kLines[i];
     }
   }
   return first;
@@ -266,8 +270,8 @@ void for_each_line_found(std::string_view text, Found found) {
   std::array<std::string_view, kMaxLinesPerEntry + 1> earlier{};
   std::size_t earlier_count = 0;
   const auto is_new = [&](std::size_t line) {
-    const auto end = earlier.begin() + static_cast<std::ptrdiff_t>(earlier_count);
-    return std::find(earlier.begin(), end, built::kLines[line]) == end;
+    const std::span<const std::string_view> seen(earlier.data(), earlier_count);
+    return std::find(seen.begin(), seen.end(), built::kLines[line]) == seen.end();
   };
   if (const std::size_t entry = position_of_query(form_query(text).text()); entry < kEntryCount) {
     const std::size_t first = first_line_of(entry);

@@ -34,7 +34,7 @@ class PosixIo {
 
   void write_err(std::string_view bytes) { write_to(err_fd_, bytes); }
 
-  ReadStep read_in(std::span<char> room) {
+  ReadStep read_in(std::span<char> room) const {
     for (;;) {
       const ssize_t size = ::read(in_fd_, room.data(), room.size());
       if (size >= 0) {
@@ -48,7 +48,7 @@ class PosixIo {
     }
   }
 
-  std::string_view reason(unsigned error) { return std::strerror(static_cast<int>(error)); }
+  static std::string_view reason(unsigned error) { return std::strerror(static_cast<int>(error)); }
 
  private:
   // Every byte, or the errno of the write that failed; one that takes nothing

@@ -87,7 +87,7 @@ class WindowsIo {
   void write_err(std::string_view bytes) { write_all_to(output_, output_.err, bytes); }
 
   // A pipe whose writer has gone has ended, as a file ends.
-  ReadStep read_in(std::span<char> room) {
+  ReadStep read_in(std::span<char> room) const {
     if (in_ == nullptr || in_ == INVALID_HANDLE_VALUE) {
       return {.error = ERROR_INVALID_HANDLE};
     }

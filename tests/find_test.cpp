@@ -45,7 +45,7 @@ class FakeIo {
     std::copy(chunk.begin(), chunk.end(), room.begin());
     return {.size = chunk.size()};
   }
-  std::string_view reason(unsigned error) {
+  static std::string_view reason(unsigned error) {
     return error == kWriteFault ? "No space left on device" : "Input/output error";
   }
 
@@ -86,6 +86,7 @@ struct RunResult {
 RunResult run_with(const std::vector<std::string>& arguments, FakeIo& io,
                    TestRoom room = TestRoom()) {
   std::vector<const char*> pointers;
+  pointers.reserve(arguments.size());
   for (const std::string& argument : arguments) {
     pointers.push_back(argument.c_str());
   }
@@ -102,7 +103,7 @@ RunResult run_find(const std::vector<std::string>& arguments, std::vector<std::s
 // room and is made for each object: the same bytes either way.
 RunResult run_each(const std::string& input) {
   FakeIo io({input});
-  const RunResult made_once = run_with({"--each"}, io);
+  RunResult made_once = run_with({"--each"}, io);
   FakeIo again({input});
   const RunResult made_each_time = run_with({"--each"}, again, TestRoom(4096, 256, 4));
   EXPECT_EQ(made_once.out, made_each_time.out);

@@ -1,0 +1,100 @@
+// orvalen-find's run on any bytes, as standard input to --each and as its
+// arguments (split at NUL bytes): it ends with a status of 0, 1 or 2; with
+// --each every line it writes is one object, ended by LF, of well-formed UTF-8
+// with no control character, and there is one object or more for each line of
+// input; the same bytes whatever the reads it gets them in.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "find.hpp"
+#include "fuzz/fuzzing.hpp"
+#include "utf8.hpp"
+
+namespace {
+
+class FuzzIo {
+ public:
+  FuzzIo(std::string_view input, std::size_t read_size) : input_(input), read_size_(read_size) {}
+  unsigned write_out(std::string_view bytes) {
+    out.append(bytes);
+    return 0;
+  }
+  void write_err(std::string_view bytes) { err.append(bytes); }
+  orvalen::find::ReadStep read_in(std::span<char> room) {
+    const std::size_t size = std::min({room.size(), read_size_, input_.size()});
+    std::copy_n(input_.begin(), size, room.begin());
+    input_.remove_prefix(size);
+    return {.size = size};
+  }
+  static std::string_view reason(unsigned /*error*/) { return "fault"; }
+
+  std::string out;
+  std::string err;
+
+ private:
+  std::string_view input_;
+  std::size_t read_size_;
+};
+
+struct Run {
+  int status;
+  std::string out;
+};
+
+Run run(std::span<const char* const> arguments, std::string_view input, std::size_t read_size) {
+  std::vector<char> text(4096);
+  std::vector<char> in(512);
+  std::vector<char> out(300);
+  std::vector<char> escaped(64);
+  FuzzIo io(input, read_size);
+  const int status =
+      orvalen::find::run(arguments, orvalen::find::Io(io),
+                         {.text = text, .input = in, .output = out, .escaped = escaped});
+  orvalen::fuzz::require(status >= 0 && status <= 2);
+  return {status, io.out};
+}
+
+// Well-formed UTF-8 throughout: nothing in it would a TextDecoder replace.
+bool is_utf8(std::string_view bytes) {
+  bool well_formed = true;
+  orvalen::for_each_utf8_run(
+      bytes, [](std::string_view /*run*/) {}, [&] { well_formed = false; });
+  return well_formed;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);  // NOLINT
+  const std::array<const char*, 1> each = {"--each"};
+  const Run whole = run(each, input, input.size() + 1);
+  if (whole.status != 2) {
+    orvalen::fuzz::require(is_utf8(whole.out) && (whole.out.empty() || whole.out.back() == '\n'));
+    std::size_t objects = 0;
+    for (std::size_t at = 0; at < whole.out.size(); ++objects) {
+      const std::size_t end = whole.out.find('\n', at);
+      const std::string_view line(whole.out.data() + at, end - at);
+      orvalen::fuzz::require(line.starts_with(R"({"input":")") && line.ends_with("}") &&
+                             std::none_of(line.begin(), line.end(), [](char c) {
+                               return static_cast<unsigned char>(c) < 0x20;
+                             }));
+      at = end + 1;
+    }
+    const std::size_t lines =
+        static_cast<std::size_t>(std::count(input.begin(), input.end(), '\n')) +
+        (input.empty() || input.back() == '\n' ? 0 : 1);
+    orvalen::fuzz::require(objects >= lines);
+    orvalen::fuzz::require(run(each, input, 7).out == whole.out);
+  }
+  // The same bytes as arguments: options, text or both.
+  const orvalen::fuzz::CommandLine line = orvalen::fuzz::split_arguments(data, size);
+  const Run arguments = run(line.arguments, "212\n", 512);
+  orvalen::fuzz::require(arguments.out.empty() || arguments.out.back() == '\n');
+  return 0;
+}
