@@ -37,8 +37,8 @@ try {
     quick ? 3 : 41, quick ? 20_000 : 200_000);  // large batches: a page's clock is coarse
   console.log(`${version}, headless; median of ${quick ? 3 : 41} rounds.\n`);
   console.log("| contender | ns a call | × the floor | target |\n| --- | ---: | ---: | --- |");
-  const rows = [["orvalen lookup()", "plain lookup()", 2], ["plain lookup()"],
-    ["orvalen answer()", "plain answer()", 2], ["plain answer()"],
+  const rows = [["orvalen lookup()", "plain lookup()", 1.5], ["plain lookup()"],
+    ["orvalen answer()", "plain answer()", 1.5], ["plain answer()"],
     ...searched.flatMap((text) => [[`orvalen search("${text}")`, `plain search("${text}")`, 1.5], [`plain search("${text}")`]]),
     ["orvalen lookupNumber()", "plain lookupNumber()", 2], ["plain lookupNumber()"]];
   const missed = [];

@@ -3,40 +3,59 @@
 // Each function stands alone, with nothing from outside it, so that the Chromium
 // benchmark can hand its source to a page.
 
-// The floor's lookup() and answer(): every entry in one table of frozen arrays,
-// keyed by a small integer, its key's ASCII codes, seven bits each, and its length.
-// A code is packed from its char codes by the command's rules: blanks before it
-// dropped, cut at CR or NUL, a to z made capitals; anything outside ASCII, or
-// over three, is no key.
+// The floor's lookup() and answer(): the fastest plain JavaScript of the rules
+// that we know, a direct index. A code's slot is computed from its char codes
+// by the command's rules (blanks before it dropped, cut at CR or NUL, a to z
+// made capitals; anything else, or over three, is no key): 10 one-digit, 100
+// two-digit and 1,000 three-digit keys and 676 letter pairs, 1,786 slots, each
+// an entry's frozen lines (or its answer) or null; one array read.
 export function makeFloor(entries) {
   const title = "Orvalen 1.1\r\n\r\n";
-  const plainLines = new Map();
-  const plainAnswers = new Map();
-  const pack = (key) => [...key].reduce((packed, c, i) => packed | (c.charCodeAt(0) << (7 * i + 2)), key.length);
-  for (const { key, lines } of entries) {
-    plainLines.set(pack(key), Object.freeze([...lines]));
-    plainAnswers.set(pack(key), title + lines.map((line) => `${line}\r\n`).join(""));
-  }
-  const plainInvalid = `${title}Invalid Code!\r\n`;
-  function plainKey(code) {
+  const slots = 1786;
+  function plainSlot(code) {
     if (typeof code !== "string") throw new TypeError("a code is a string");
     const length = code.length;
     let i = 0;
     while (i < length && code.charCodeAt(i) === 32) ++i;
-    let packed = 0;
+    let value = 0;
     let size = 0;
+    let letters = false;
     for (; i < length; ++i) {
       let c = code.charCodeAt(i);
       if (c === 13 || c === 0) break;
-      if (c > 127 || size === 3) return -1;
-      if (c >= 97 && c <= 122) c -= 32;
-      packed |= c << (7 * size++ + 2);
+      if (size === 3) return -1;
+      if (c >= 48 && c <= 57) {
+        if (letters) return -1;
+        value = value * 10 + c - 48;
+      } else {
+        if (c >= 97 && c <= 122) c -= 32;
+        if (c < 65 || c > 90 || (size > 0 && !letters)) return -1;
+        letters = true;
+        value = value * 26 + c - 65;
+      }
+      ++size;
     }
-    return packed | size;
+    if (letters) return size === 2 ? 1110 + value : -1;
+    return size === 1 ? value : size === 2 ? 10 + value : size === 3 ? 110 + value : -1;
   }
+  const plainLines = new Array(slots).fill(null);
+  const plainAnswers = new Array(slots).fill(null);
+  for (const { key, lines } of entries) {
+    const slot = plainSlot(key);
+    if (slot < 0 || plainLines[slot] !== null) throw new Error(`the floor has no slot of its own for ${key}`);
+    plainLines[slot] = Object.freeze([...lines]);
+    plainAnswers[slot] = title + lines.map((line) => `${line}\r\n`).join("");
+  }
+  const plainInvalid = `${title}Invalid Code!\r\n`;
   return {
-    plainLookup: (code) => plainLines.get(plainKey(code)) ?? null,
-    plainAnswer: (code) => plainAnswers.get(plainKey(code)) ?? plainInvalid,
+    plainLookup: (code) => {
+      const slot = plainSlot(code);
+      return slot < 0 ? null : plainLines[slot];
+    },
+    plainAnswer: (code) => {
+      const slot = plainSlot(code);
+      return (slot < 0 ? null : plainAnswers[slot]) ?? plainInvalid;
+    },
   };
 }
 

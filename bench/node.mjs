@@ -1,6 +1,6 @@
 // The npm package in one node process, on a mix of what users type: lookup() and
-// answer() against a plain-JavaScript implementation of the same rules written
-// in floor.mjs (the floor) and against the areacodes package's get(); search()
+// answer() against the fastest plain JavaScript of the same rules that we know,
+// a direct index written in floor.mjs (the floor) and against the areacodes package's get(); search()
 // and lookupNumber() against plain JavaScript of their rules, written there too. Contenders take turns in rounds, so
 // that no drift of the machine's speed favours one; each figure is the median
 // round. Then what the package adds to start-up: a fresh process imports it and
@@ -117,9 +117,9 @@ const ratio = (name, floor) => perCall[name] / perCall[floor];
 console.log(`Node.js ${process.version}; ${mix.length} texts in the mix; median of ${rounds} rounds.\n`);
 console.log("| contender | ns a call | × the floor | × areacodes' time | target |\n| --- | ---: | ---: | ---: | --- |");
 for (const [name, floor, target] of [
-  ["orvalen lookup()", "plain lookup()", "at most 2× the floor"],
+  ["orvalen lookup()", "plain lookup()", "at most 1.5× the floor"],
   ["plain lookup()", null, ""],
-  ["orvalen answer()", "plain answer()", "at most 2× the floor"],
+  ["orvalen answer()", "plain answer()", "at most 1.5× the floor"],
   ["plain answer()", null, ""],
   ["areacodes get()", null, ""],
   ...searched.flatMap((text) => [[`orvalen search("${text}")`, `plain search("${text}")`, "at most 1.5× the floor"],
@@ -139,8 +139,8 @@ console.log(`| the library module, gzipped | ${gzipped} bytes | |`);
 console.log(`| a bundle of import { lookup } (esbuild, minified) | ${bundle.length} bytes, ${bundleGzipped} gzipped | |`);
 
 const missed = [];
-if (ratio("orvalen lookup()", "plain lookup()") > 2) missed.push("lookup() is over 2× the floor");
-if (ratio("orvalen answer()", "plain answer()") > 2) missed.push("answer() is over 2× the floor");
+if (ratio("orvalen lookup()", "plain lookup()") > 1.5) missed.push("lookup() is over 1.5× the floor");
+if (ratio("orvalen answer()", "plain answer()") > 1.5) missed.push("answer() is over 1.5× the floor");
 for (const text of searched) {
   if (ratio(`orvalen search("${text}")`, `plain search("${text}")`) > 1.5) missed.push(`search("${text}") is over 1.5× the floor`);
 }

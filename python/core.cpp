@@ -191,7 +191,7 @@ PyObject* find_main(PyObject* /*module*/, PyObject* arguments) {
     return nullptr;
   }
   const Py_ssize_t count = PyTuple_GET_SIZE(held);
-  const auto pointers = static_cast<const char**>(
+  auto* const pointers = static_cast<const char**>(
       PyMem_Malloc(sizeof(const char*) * static_cast<std::size_t>(count + 1)));
   if (pointers == nullptr) {
     Py_DECREF(held);

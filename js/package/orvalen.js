@@ -59,6 +59,7 @@ function makeState() {
     text: "",
     textAt: 0,
     answers: [],
+    positions: new Map(),
     entries: [],
     placeLines: [],
     allEntries: null,
@@ -120,13 +121,26 @@ function notAString(what, value) {
 }
 
 // The position of the entry that orvalen <code> answers with, or entryCount.
+// The core decides every text it has not seen; a short one that it has (a code
+// as typed) is answered from what it said, in a map of at most rememberedTexts
+// texts of at most rememberedLength units each, emptied when full, so that no
+// stream of distinct texts grows the heap by more than that.
+const rememberedTexts = 4096;
+const rememberedLength = 8;
+
 function find(made, code) {
   if (typeof code !== "string") throw notAString("a code", code);
+  const known = made.positions.get(code);
+  if (known !== undefined) return known;
   const length = code.length;
-  if (length <= 4) {
-    return made.core.find_short(length, code.charCodeAt(0), code.charCodeAt(1), code.charCodeAt(2), code.charCodeAt(3));
+  const position = length <= 4
+    ? made.core.find_short(length, code.charCodeAt(0), code.charCodeAt(1), code.charCodeAt(2), code.charCodeAt(3))
+    : ask(made, made.core.find, code);
+  if (length <= rememberedLength) {
+    if (made.positions.size === rememberedTexts) made.positions.clear();
+    made.positions.set(code, position);
   }
-  return ask(made, made.core.find, code);
+  return position;
 }
 
 function bytesOf(core, pointer, size) {

@@ -155,3 +155,22 @@ for (const [kind, orvalen] of [["import", esm], ["require", cjs]]) {
     assert.equal(lookup("ny"), lookup("NY"));
   });
 }
+
+// What lookup() remembers of the texts it has seen stays bounded: a million
+// distinct codes grow the heap by no more than 8 MiB, and a remembered text
+// gives what the core gave it.
+test("a million distinct texts do not grow the heap by more than 8 MiB", () => {
+  const script = `const { lookup } = require(${JSON.stringify(join(folder, "orvalen.cjs"))});
+const first = lookup("212");
+if (lookup("212") !== first || lookup(" 212") === null || lookup("2120") !== null) throw new Error("remembered wrongly");
+globalThis.gc();
+const before = process.memoryUsage().heapUsed;
+let found = 0;
+for (let i = 0; i < 1000000; ++i) found += lookup(String(i)) === null ? 0 : 1;
+globalThis.gc();
+console.log(JSON.stringify({ grown: process.memoryUsage().heapUsed - before, found }));`;
+  const printed = execFileSync(process.execPath, ["--expose-gc", "--input-type=commonjs", "-e", script], { encoding: "utf8" });
+  const { grown, found } = JSON.parse(printed);
+  assert.ok(grown <= 8 * 1024 * 1024, `the heap grew by ${grown} bytes`);
+  assert.equal(found, goldenEntries().filter(({ key }) => /^[1-9][0-9]*$/.test(key)).length);
+});
