@@ -4,15 +4,21 @@ Usage: make_wheel.py STAGE OUT-DIR VERSION README LICENSE
 
 STAGE holds orvalen/ as it installs, its compiled module built for the running
 CPython. The wheel is tagged for exactly that: this interpreter's version and
-ABI (the module uses CPython's full C API, not the limited one), and this
-machine's platform as linux_x86_64 and the like, since no manylinux policy was
-checked. The same inputs give the same bytes: entries sorted, every time
-SOURCE_DATE_EPOCH's (or 1980's, zip's first), every mode 0644.
+ABI (the module uses CPython's full C API, not the limited one), and the
+platform that the module itself shows (PEP 600), read from it with readelf:
+manylinux_2_17 (and manylinux2014, its older name, for older pip) where it
+needs no library beyond glibc's own (libc, libm, libpthread, libdl, librt, the
+loader) and no symbol version above GLIBC_2.17; otherwise this machine's
+platform as linux_x86_64 and the like. The same inputs give the same bytes:
+entries sorted, every time SOURCE_DATE_EPOCH's (or 1980's, zip's first), every
+mode 0644.
 """
 
 import base64
 import hashlib
 import os
+import re
+import subprocess
 import sys
 import sysconfig
 import time
@@ -20,10 +26,35 @@ import zipfile
 from pathlib import Path
 
 
-def tag() -> str:
+GLIBC_LIBRARIES = {"libc.so.6", "libm.so.6", "libpthread.so.0", "libdl.so.2", "librt.so.1",
+                   "ld-linux-x86-64.so.2", "ld-linux-aarch64.so.1"}
+MANYLINUX_GLIBC = (2, 17)
+
+
+def platform_tags(module: Path) -> list[str]:
+    """The module's platform tags, most specific first."""
+    plain = sysconfig.get_platform().replace("-", "_").replace(".", "_")
+    arch = plain.removeprefix("linux_")
+    try:
+        dynamic = subprocess.run(["readelf", "--wide", "--dynamic", str(module)], check=True,
+                                 capture_output=True, text=True).stdout
+        versions = subprocess.run(["readelf", "--wide", "--version-info", str(module)], check=True,
+                                  capture_output=True, text=True).stdout
+    except (OSError, subprocess.CalledProcessError):
+        return [plain]
+    needed = set(re.findall(r"\(NEEDED\).*\[(.+)\]", dynamic))
+    named = re.findall(r"Name: ([A-Z_]+)_([0-9.]+)", versions.split("Version needs", 1)[-1])
+    glibc = [tuple(int(part) for part in number.split(".")) for name, number in named if name == "GLIBC"]
+    only_glibc = all(name == "GLIBC" for name, _ in named)
+    if (not plain.startswith("linux_") or needed - GLIBC_LIBRARIES or not only_glibc
+            or max(glibc, default=(2, 0)) > MANYLINUX_GLIBC):
+        return [plain]
+    return [f"manylinux_2_17_{arch}", f"manylinux2014_{arch}"]
+
+
+def tags(module: Path) -> list[str]:
     interpreter = f"cp{sys.version_info.major}{sys.version_info.minor}"
-    platform = sysconfig.get_platform().replace("-", "_").replace(".", "_")
-    return f"{interpreter}-{interpreter}-{platform}"
+    return [f"{interpreter}-{interpreter}-{platform}" for platform in platform_tags(module)]
 
 
 def record_line(name: str, data: bytes) -> str:
@@ -52,6 +83,8 @@ def main() -> None:
     date_time = time.gmtime(epoch)[:6]
     dist_info = f"orvalen-{version}.dist-info"
     files: dict[str, bytes] = {}
+    module = next(Path(stage, "orvalen").glob("_core*.so"))
+    wheel_tags = tags(module)
     for path in sorted(Path(stage, "orvalen").iterdir()):
         if path.name != "__pycache__":
             files[f"orvalen/{path.name}"] = path.read_bytes()
@@ -59,7 +92,7 @@ def main() -> None:
     files[f"{dist_info}/METADATA"] = metadata(version, this_python, readme)
     files[f"{dist_info}/WHEEL"] = (
         "Wheel-Version: 1.0\nGenerator: orvalen make_wheel.py\nRoot-Is-Purelib: false\n"
-        f"Tag: {tag()}\n"
+        + "".join(f"Tag: {wheel_tag}\n" for wheel_tag in wheel_tags)
     ).encode()
     files[f"{dist_info}/LICENSE"] = Path(license_path).read_bytes()
     # python -m orvalen as a command of its own, for pipx and the environment's bin.
@@ -67,7 +100,10 @@ def main() -> None:
     record = [record_line(name, data) for name, data in files.items()]
     files[f"{dist_info}/RECORD"] = ("\n".join(record + [f"{dist_info}/RECORD,,"]) + "\n").encode()
 
-    wheel = Path(out, f"orvalen-{version}-{tag()}.whl")
+    # A compressed tag set: the interpreter and ABI once, the platforms joined by dots.
+    interpreter_abi = wheel_tags[0].rsplit("-", 1)[0]
+    platforms = ".".join(wheel_tag.rsplit("-", 1)[1] for wheel_tag in wheel_tags)
+    wheel = Path(out, f"orvalen-{version}-{interpreter_abi}-{platforms}.whl")
     partial = wheel.with_suffix(".partial")
     with zipfile.ZipFile(partial, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as archive:
         for name, data in files.items():

@@ -12,6 +12,7 @@
 #include <span>
 #include <string_view>
 
+#include "compile_time.hpp"
 #include "data/area_codes.hpp"
 #include "data/country_codes.hpp"
 #include "data/regions.hpp"
@@ -49,7 +50,8 @@ constexpr std::string_view area_first_line(std::string_view area_code) {
       return row.lines[0];
     }
   }
-  throw "a region names an area code that has no entry";
+  table_is_wrong("a region names an area code that has no entry");
+  return {};
 }
 
 constexpr std::string_view printed_line(const CodeRow& row, std::size_t index) {

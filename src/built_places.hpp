@@ -11,6 +11,7 @@
 
 #include "blocks.hpp"
 #include "built_directory.hpp"
+#include "compile_time.hpp"
 #include "search.hpp"
 
 namespace orvalen::built {
@@ -231,7 +232,7 @@ consteval NearRuns near_runs() {
   for (std::size_t i = 0; i < kWordStarts.size(); ++i) {
     if (i > 0 && same_served_word(kWordStarts[i - 1], kWordStarts[i])) {
       if (in_order.counts[run - 1] == UINT8_MAX) {
-        throw "a run of equal words outgrows its count";
+        table_is_wrong("a run of equal words outgrows its count");
       }
       ++in_order.counts[run - 1];
       continue;

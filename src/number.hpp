@@ -29,6 +29,7 @@
 
 #include "ascii.hpp"
 #include "built_directory.hpp"
+#include "compile_time.hpp"
 #include "data/calling_codes.hpp"
 #include "directory.hpp"
 
@@ -84,7 +85,7 @@ consteval CodeSet plan_codes() {
   for (const data::CodeRange& range : data::kCallingCodes) {
     if (range.first.empty() || range.first.size() > kMaxCodeLength ||
         range.first.size() != range.last.size() || range.first > range.last) {
-      throw "a range of calling codes is not two codes of one length, in order";
+      table_is_wrong("a range of calling codes is not two codes of one length, in order");
     }
     for (std::size_t slot = code_slot(range.first); slot <= code_slot(range.last); ++slot) {
       codes.add(slot);
