@@ -1,11 +1,14 @@
 // The CPython edge, orvalen._core: a str's code points cross to the same core as
 // the command's, and the core's lines come back as str objects made once, when
 // the module is executed, and shared by every call. A small module on CPython's
-// own C API, in the multi-phase form (PEP 489) with its objects in per-module
-// state, so that every interpreter and every reload gets a module of its own.
+// limited API of 3.11 (the stable ABI, abi3: one build serves 3.11 and every
+// later CPython), in the multi-phase form (PEP 489) with its objects in
+// per-module state, so that every interpreter and every reload gets a module of
+// its own.
 // Nothing here allocates outside CPython's own calls, so no C++ exception can
 // reach CPython.
 #define PY_SSIZE_T_CLEAN
+#define Py_LIMITED_API 0x030B0000  // 3.11
 #include <Python.h>
 
 #include <algorithm>
@@ -64,24 +67,24 @@ void for_each_object(State& state, Visit visit) {
 // A str's code points, one at a time; 0 once they are over.
 class CodePoints {
  public:
-  explicit CodePoints(PyObject* text)
-      : kind_(PyUnicode_KIND(text)),
-        data_(PyUnicode_DATA(text)),
-        size_(PyUnicode_GET_LENGTH(text)) {}
+  explicit CodePoints(PyObject* text) : text_(text), size_(PyUnicode_GetLength(text)) {}
 
-  unsigned next() { return at_ < size_ ? PyUnicode_READ(kind_, data_, at_++) : 0; }
+  unsigned next() { return at_ < size_ ? PyUnicode_ReadChar(text_, at_++) : 0; }
   [[nodiscard]] bool over() const { return at_ == size_; }
 
  private:
-  int kind_;
-  const void* data_;
+  PyObject* text_;
   Py_ssize_t size_;
   Py_ssize_t at_ = 0;
 };
 
 PyObject* not_a_str(const char* what, PyObject* given) {
-  return PyErr_Format(PyExc_TypeError, "orvalen: %s is a str, not %.200s", what,
-                      Py_TYPE(given)->tp_name);
+  PyObject* name = PyType_GetName(Py_TYPE(given));
+  if (name != nullptr) {
+    PyErr_Format(PyExc_TypeError, "orvalen: %s is a str, not %.200U", what, name);
+    Py_DECREF(name);
+  }
+  return nullptr;
 }
 
 PyObject* new_reference(PyObject* object) {
@@ -123,7 +126,7 @@ PyObject* search(PyObject* module, PyObject* text) {
     return nullptr;
   }
   for (std::size_t i = 0; i < count; ++i) {
-    PyTuple_SET_ITEM(lines, static_cast<Py_ssize_t>(i), new_reference(state.place_lines[found[i]]));
+    PyTuple_SetItem(lines, static_cast<Py_ssize_t>(i), new_reference(state.place_lines[found[i]]));
   }
   return lines;
 }
@@ -136,7 +139,7 @@ PyObject* lookup_number(PyObject* module, PyObject* number) {
   if (!at.found()) {
     Py_RETURN_NONE;
   }
-  return new_reference(PyTuple_GET_ITEM(state_of(module).lines[at.entry], at.line));
+  return new_reference(PyTuple_GetItem(state_of(module).lines[at.entry], at.line));
 }
 
 PyObject* entries(PyObject* module, PyObject* /*unused*/) {
@@ -147,11 +150,9 @@ PyObject* entries(PyObject* module, PyObject* /*unused*/) {
 class ByteArguments {
  public:
   explicit ByteArguments(PyObject* list) : list_(list) {}
-  [[nodiscard]] std::size_t size() const {
-    return static_cast<std::size_t>(PyList_GET_SIZE(list_));
-  }
+  [[nodiscard]] std::size_t size() const { return static_cast<std::size_t>(PyList_Size(list_)); }
   const char* operator[](std::size_t i) const {
-    return PyBytes_AS_STRING(PyList_GET_ITEM(list_, static_cast<Py_ssize_t>(i)));
+    return PyBytes_AsString(PyList_GetItem(list_, static_cast<Py_ssize_t>(i)));
   }
 
  private:
@@ -162,8 +163,8 @@ class ByteArguments {
 // it (each argument's bytes, joined by one blank): for python -m orvalen.
 PyObject* command_answer(PyObject* /*module*/, PyObject* arguments) {
   const auto all_bytes = [&] {
-    for (Py_ssize_t i = 0; i < PyList_GET_SIZE(arguments); ++i) {
-      if (!PyBytes_Check(PyList_GET_ITEM(arguments, i))) {
+    for (Py_ssize_t i = 0; i < PyList_Size(arguments); ++i) {
+      if (!PyBytes_Check(PyList_GetItem(arguments, i))) {
         return false;
       }
     }
@@ -190,7 +191,7 @@ PyObject* find_main(PyObject* /*module*/, PyObject* arguments) {
   if (held == nullptr) {
     return nullptr;
   }
-  const Py_ssize_t count = PyTuple_GET_SIZE(held);
+  const Py_ssize_t count = PyTuple_Size(held);
   auto* const pointers = static_cast<const char**>(
       PyMem_Malloc(sizeof(const char*) * static_cast<std::size_t>(count + 1)));
   if (pointers == nullptr) {
@@ -199,9 +200,9 @@ PyObject* find_main(PyObject* /*module*/, PyObject* arguments) {
   }
   bool all_bytes = true;
   for (Py_ssize_t i = 0; i < count && all_bytes; ++i) {
-    PyObject* argument = PyTuple_GET_ITEM(held, i);
+    PyObject* argument = PyTuple_GetItem(held, i);
     all_bytes = PyBytes_Check(argument) != 0;
-    pointers[i] = all_bytes ? PyBytes_AS_STRING(argument) : nullptr;
+    pointers[i] = all_bytes ? PyBytes_AsString(argument) : nullptr;
   }
   int status = 0;
   if (all_bytes) {
@@ -230,7 +231,7 @@ PyObject* tuple_of(std::span<PyObject* const> items) {
   PyObject* tuple = whole ? PyTuple_New(static_cast<Py_ssize_t>(items.size())) : nullptr;
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (tuple != nullptr) {
-      PyTuple_SET_ITEM(tuple, static_cast<Py_ssize_t>(i), items[i]);
+      PyTuple_SetItem(tuple, static_cast<Py_ssize_t>(i), items[i]);
     } else {
       Py_XDECREF(items[i]);
     }

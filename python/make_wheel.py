@@ -3,9 +3,9 @@
 Usage: make_wheel.py STAGE OUT-DIR VERSION README LICENSE
 
 STAGE holds orvalen/ as it installs, its compiled module built for the running
-CPython. The wheel is tagged for exactly that: this interpreter's version and
-ABI (the module uses CPython's full C API, not the limited one), and the
-platform that the module itself shows (PEP 600), read from it with readelf:
+CPython. The wheel is tagged for exactly that: this interpreter's version, the
+stable ABI (abi3) where the module is built on the limited API (its name ends
+in .abi3.so), or else this interpreter's own ABI, and the platform that the module itself shows (PEP 600), read from it with readelf:
 manylinux_2_17 (and manylinux2014, its older name, for older pip) where it
 needs no library beyond glibc's own (libc, libm, libpthread, libdl, librt, the
 loader) and no symbol version above GLIBC_2.17; otherwise this machine's
@@ -54,7 +54,8 @@ def platform_tags(module: Path) -> list[str]:
 
 def tags(module: Path) -> list[str]:
     interpreter = f"cp{sys.version_info.major}{sys.version_info.minor}"
-    return [f"{interpreter}-{interpreter}-{platform}" for platform in platform_tags(module)]
+    abi = "abi3" if module.name.endswith(".abi3.so") else interpreter
+    return [f"{interpreter}-{abi}-{platform}" for platform in platform_tags(module)]
 
 
 def record_line(name: str, data: bytes) -> str:
@@ -88,7 +89,9 @@ def main() -> None:
     for path in sorted(Path(stage, "orvalen").iterdir()):
         if path.name != "__pycache__":
             files[f"orvalen/{path.name}"] = path.read_bytes()
-    this_python = f"=={sys.version_info.major}.{sys.version_info.minor}.*"
+    # abi3 serves this CPython and every later one; another module, this one alone.
+    minor = f"{sys.version_info.major}.{sys.version_info.minor}"
+    this_python = f">={minor}" if module.name.endswith(".abi3.so") else f"=={minor}.*"
     files[f"{dist_info}/METADATA"] = metadata(version, this_python, readme)
     files[f"{dist_info}/WHEEL"] = (
         "Wheel-Version: 1.0\nGenerator: orvalen make_wheel.py\nRoot-Is-Purelib: false\n"
