@@ -180,14 +180,15 @@ consteval std::array<std::uint16_t, built::kPlaceCount> place_line_indexes() {
   return indexes;
 }
 constexpr auto kPlaceLineIndexes = place_line_indexes();
-static_assert([] {
+consteval bool place_lines_stand_at_their_indexes() {
   for (std::size_t place = 0; place < built::kPlaceCount; ++place) {
     if (built::kPlaceLines[place] != built::kLines[kPlaceLineIndexes[place]]) {
       return false;
     }
   }
   return true;
-}());
+}
+static_assert(place_lines_stand_at_their_indexes());
 
 // Where an entry's lines stand among the directory's lines.
 constexpr std::size_t first_line_of(std::size_t entry) {

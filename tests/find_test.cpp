@@ -40,7 +40,8 @@ class FakeIo {
     if (next_ >= chunks_.size()) {
       return {};
     }
-    const std::string& chunk = chunks_[next_++];
+    const std::string& chunk = chunks_.at(next_);
+    ++next_;
     EXPECT_LE(chunk.size(), room.size());
     std::copy(chunk.begin(), chunk.end(), room.begin());
     return {.size = chunk.size()};
