@@ -256,13 +256,34 @@ consteval NearRuns near_runs() {
 }
 inline constexpr NearRuns kNearRuns = near_runs();
 
+// Where the sorted starts of each first character begin, as PlaceIndex reads
+// them; the starts are sorted, so each character's stand together.
+consteval std::array<std::uint16_t, PlaceIndex::kFirstCharacters + 1> first_character_starts() {
+  std::array<std::uint16_t, PlaceIndex::kFirstCharacters + 1> starts{};
+  std::size_t at = 0;
+  for (std::size_t slot = 0; slot < starts.size(); ++slot) {
+    starts[slot] = static_cast<std::uint16_t>(at);
+    while (at < kWordStarts.size() && PlaceIndex::first_character_slot(to_small(
+                                          blocks::kBlocks.bytes[kWordStarts[at]])) == slot) {
+      ++at;
+    }
+  }
+  if (at != kWordStarts.size()) {
+    table_is_wrong("a served word starts with what is no letter or digit, or out of order");
+  }
+  return starts;
+}
+inline constexpr std::array<std::uint16_t, PlaceIndex::kFirstCharacters + 1> kFirstCharacterStarts =
+    first_character_starts();
+
 inline constexpr PlaceIndex kPlaceIndex{
     std::string_view(blocks::kBlocks.bytes.data(), blocks::kBlocks.bytes.size()),
     kPlaceLineStarts,
     kWordStarts,
     kNearRuns.firsts,
     kNearRuns.counts,
-    kNearRuns.by_length};
+    kNearRuns.by_length,
+    kFirstCharacterStarts};
 inline constexpr Places kBuiltPlaces{kPlaceIndex, kPlaceLines};
 
 }  // namespace orvalen::built

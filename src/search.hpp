@@ -186,6 +186,16 @@ struct Mark {
 // begins lie in one range that a binary search finds.
 class PlaceIndex {
  public:
+  // Words begin with a-z or 0-9 alone, which sort 0 to 9, then a to z: the
+  // slot of a word's first character among them, or kFirstCharacters for what
+  // begins no word.
+  static constexpr std::size_t kFirstCharacters = 36;
+  static constexpr std::size_t first_character_slot(char c) {
+    return is_digit(c)              ? static_cast<std::size_t>(c - '0')
+           : (c >= 'a' && c <= 'z') ? 10 + static_cast<std::size_t>(c - 'a')
+                                    : kFirstCharacters;
+  }
+
   // The nearest spelling's runs of equal words in the sorted starts, ordered by
   // the word's length: near_firsts, where each run starts among the sorted
   // starts; near_counts, how many starts it holds; near_by_length[n], where the
@@ -194,13 +204,15 @@ class PlaceIndex {
                        std::span<const std::uint16_t> word_starts,
                        std::span<const std::uint16_t> near_firsts,
                        std::span<const std::uint8_t> near_counts,
-                       std::span<const std::uint16_t> near_by_length)
+                       std::span<const std::uint16_t> near_by_length,
+                       std::span<const std::uint16_t, kFirstCharacters + 1> first_character_starts)
       : lines_(lines),
         line_starts_(line_starts),
         word_starts_(word_starts),
         near_firsts_(near_firsts),
         near_counts_(near_counts),
-        near_by_length_(near_by_length) {}
+        near_by_length_(near_by_length),
+        first_character_starts_(first_character_starts) {}
 
   // Calls found(place, mark) for each place that the folded text finds, in
   // directory order; true where those were the nearest spelling.
@@ -272,12 +284,20 @@ class PlaceIndex {
 
   using Starts = std::span<const std::uint16_t>;
 
-  // The word starts whose text wanted begins: one range of the sorted starts.
+  // The word starts whose text wanted begins: one range of the sorted starts,
+  // within those of its first character.
   [[nodiscard]] constexpr Starts starts_beginning(std::string_view wanted) const {
-    const Starts after_first = word_starts_.subspan(static_cast<std::size_t>(
-        std::partition_point(word_starts_.begin(), word_starts_.end(),
+    const std::size_t slot = first_character_slot(wanted.front());
+    if (slot == kFirstCharacters) {
+      return {};
+    }
+    const Starts beginning =
+        word_starts_.subspan(first_character_starts_[slot],
+                             first_character_starts_[slot + 1] - first_character_starts_[slot]);
+    const Starts after_first = beginning.subspan(static_cast<std::size_t>(
+        std::partition_point(beginning.begin(), beginning.end(),
                              [&](std::uint16_t at) { return compare_from(at, wanted) < 0; }) -
-        word_starts_.begin()));
+        beginning.begin()));
     return after_first.first(static_cast<std::size_t>(
         std::partition_point(after_first.begin(), after_first.end(),
                              [&](std::uint16_t at) { return compare_from(at, wanted) == 0; }) -
@@ -322,12 +342,21 @@ class PlaceIndex {
         const std::size_t first = near_firsts_[run];
         const std::size_t at = word_starts_[first];
         std::uint32_t kinds = 0;
+        std::uint32_t lacking = 0;  // the kinds that wanted lacks
         std::size_t read = 0;
-        for (; read < size && !beyond(kinds & ~wanted_kinds); ++read) {
-          word[read] = to_small(lines_[at + read]);
-          kinds |= kind_of(word[read]);
+        for (; read < size; ++read) {
+          const char c = to_small(lines_[at + read]);
+          word[read] = c;
+          const std::uint32_t kind = kind_of(c);
+          kinds |= kind;
+          if ((kind & ~wanted_kinds) != 0) {
+            lacking |= kind;
+            if (beyond(lacking)) {
+              break;
+            }
+          }
         }
-        if (read < size || beyond(kinds & ~wanted_kinds) || beyond(wanted_kinds & ~kinds) ||
+        if (read < size || beyond(wanted_kinds & ~kinds) ||
             edits_within(wanted, {word.data(), size}, limit) > limit) {
           continue;
         }
@@ -344,6 +373,7 @@ class PlaceIndex {
   std::span<const std::uint16_t> near_firsts_;
   std::span<const std::uint8_t> near_counts_;
   std::span<const std::uint16_t> near_by_length_;
+  std::span<const std::uint16_t, kFirstCharacters + 1> first_character_starts_;
 };
 
 // What a search found: lines of the directory, exact as stored, in directory
