@@ -310,9 +310,8 @@ class PlaceIndex {
            1;
   }
 
-  // A character's kind, folded, as one bit: each letter its own, the digits one.
-  static constexpr std::uint32_t kind_of(char c) {
-    const char small = to_small(c);
+  // A folded character's kind, as one bit: each letter its own, the digits one.
+  static constexpr std::uint32_t kind_of(char small) {
     return std::uint32_t{1} << (is_digit(small) ? 26U : static_cast<unsigned>(small - 'a'));
   }
 
@@ -328,9 +327,11 @@ class PlaceIndex {
     for (const char c : wanted) {
       wanted_kinds |= kind_of(c);
     }
-    // More than limit bits: what is left after the lowest limit are taken away.
-    const auto beyond = [&](std::uint32_t kinds) {
-      for (std::size_t i = 0; i < limit; ++i) {
+    // More than limit bits (limit is 1 or 2): what is left after the lowest
+    // limit are taken away.
+    const auto beyond = [limit](std::uint32_t kinds) {
+      kinds &= kinds - 1;
+      if (limit > 1) {
         kinds &= kinds - 1;
       }
       return kinds != 0;
