@@ -1,9 +1,10 @@
 """Makes the wheel from the staged package, with the standard library alone.
 
-Usage: make_wheel.py STAGE OUT-DIR VERSION README LICENSE
+Usage: make_wheel.py STAGE OUT-DIR VERSION README LICENSE MODULE-NAME
 
-STAGE holds orvalen/ as it installs, its compiled module built for the running
-CPython. The wheel is tagged for exactly that: this interpreter's version, the
+STAGE holds orvalen/ as it installs, its compiled module (MODULE-NAME, the one
+this build made: any other compiled module in STAGE is left out) built for the
+running CPython. The wheel is tagged for exactly that: this interpreter's version, the
 stable ABI (abi3) where the module is built on the limited API (its name ends
 in .abi3.so), or else this interpreter's own ABI, and the platform that the module itself shows (PEP 600), read from it with readelf:
 manylinux_2_17 (and manylinux2014, its older name, for older pip) where it
@@ -79,15 +80,16 @@ def metadata(version: str, requires_python: str, readme: str) -> bytes:
 
 
 def main() -> None:
-    stage, out, version, readme, license_path = sys.argv[1:]
+    stage, out, version, readme, license_path, module_name = sys.argv[1:]
     epoch = max(int(os.environ.get("SOURCE_DATE_EPOCH", "315532800")), 315532800)
     date_time = time.gmtime(epoch)[:6]
     dist_info = f"orvalen-{version}.dist-info"
     files: dict[str, bytes] = {}
-    module = next(Path(stage, "orvalen").glob("_core*.so"))
+    module = Path(stage, "orvalen", module_name)
     wheel_tags = tags(module)
     for path in sorted(Path(stage, "orvalen").iterdir()):
-        if path.name != "__pycache__":
+        other_module = path.name.startswith("_core") and path.name != module_name
+        if path.name != "__pycache__" and not other_module:
             files[f"orvalen/{path.name}"] = path.read_bytes()
     # abi3 serves this CPython and every later one; another module, this one alone.
     minor = f"{sys.version_info.major}.{sys.version_info.minor}"
@@ -107,6 +109,10 @@ def main() -> None:
     interpreter_abi = wheel_tags[0].rsplit("-", 1)[0]
     platforms = ".".join(wheel_tag.rsplit("-", 1)[1] for wheel_tag in wheel_tags)
     wheel = Path(out, f"orvalen-{version}-{interpreter_abi}-{platforms}.whl")
+    # A wheel of another tag left by an earlier build would be taken for this one.
+    for old in Path(out).glob(f"orvalen-{version}-*.whl"):
+        if old != wheel:
+            old.unlink()
     partial = wheel.with_suffix(".partial")
     with zipfile.ZipFile(partial, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as archive:
         for name, data in files.items():
