@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -204,16 +205,24 @@ PyObject* find_main(PyObject* /*module*/, PyObject* arguments) {
     all_bytes = PyBytes_Check(argument) != 0;
     pointers[i] = all_bytes ? PyBytes_AsString(argument) : nullptr;
   }
+  // The run works in the process's one room (find::process_room), so one run at
+  // a time, whatever the thread or interpreter; a second is refused, not raced.
+  static std::atomic<bool> running{false};
+  const bool ours = all_bytes && !running.exchange(true);
   int status = 0;
-  if (all_bytes) {
+  if (ours) {
     Py_BEGIN_ALLOW_THREADS status =
         orvalen::find::run_posix({pointers, static_cast<std::size_t>(count)}, 0, 1, 2);
-    Py_END_ALLOW_THREADS
+    Py_END_ALLOW_THREADS running.store(false);
   }
   PyMem_Free(static_cast<void*>(pointers));
   Py_DECREF(held);
   if (!all_bytes) {
     return PyErr_Format(PyExc_TypeError, "orvalen: the arguments are a list of bytes");
+  }
+  if (!ours) {
+    return PyErr_Format(PyExc_RuntimeError,
+                        "orvalen: orvalen-find is already running in this process");
   }
   return PyLong_FromLong(status);
 }

@@ -291,3 +291,30 @@ def test_python_m_orvalen_find_reports_a_failed_write_and_ends_quietly_for_a_rea
     finally:
         os.close(write_end)
     assert (gone.returncode, gone.stderr) == (-signal.SIGPIPE, b"")
+
+
+def test_find_main_runs_once_at_a_time() -> None:
+    # The run works in one room of the process: while one waits on standard input,
+    # a second from another thread is refused, never run over the first.
+    script = ("import os, threading\n"
+              "from orvalen._core import find_main\n"
+              "read_end, write_end = os.pipe()\n"
+              "os.dup2(read_end, 0)\n"
+              "first = threading.Thread(target=find_main, args=([b'--each'],))\n"
+              "first.start()\n"
+              "import time\n"
+              "for _ in range(1200):  # until the first has started, however loaded the machine\n"
+              "    try:\n"
+              "        find_main([b'--version'])\n"
+              "    except RuntimeError as error:\n"
+              "        print(error)\n"
+              "        break\n"
+              "    time.sleep(0.05)\n"
+              "os.write(write_end, b'44\\n')\n"
+              "os.close(write_end)\n"
+              "first.join()\n")
+    result = subprocess.run([sys.executable, "-c", script], capture_output=True, check=False, timeout=60)
+    lines = result.stdout.decode().splitlines()
+    assert "orvalen: orvalen-find is already running in this process" in lines
+    assert '{"input":"44","code":"44","place":"United Kingdom","found_by":"code"}' in lines
+    assert result.returncode == 0
