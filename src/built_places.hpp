@@ -62,33 +62,38 @@ consteval std::size_t count_places() {
 
 inline constexpr std::size_t kPlaceCount = count_places();
 
-consteval std::array<std::string_view, kPlaceCount> place_lines() {
-  std::array<std::string_view, kPlaceCount> lines{};
+// Where each place's line stands among the directory's lines: the places are
+// the lines that are first of their fold, in order.
+consteval std::array<std::uint16_t, kPlaceCount> place_line_indexes() {
+  std::array<std::uint16_t, kPlaceCount> indexes{};
   std::size_t next = 0;
   for (std::size_t i = 0; i < kLineCount; ++i) {
     if (kFirstOfTheirFold[i]) {
-      lines[next++] = kLines[i];
+      indexes[next++] = static_cast<std::uint16_t>(i);
     }
   }
-  return lines;
+  return indexes;
+}
+
+inline constexpr std::array<std::uint16_t, kPlaceCount> kPlaceLineIndexes = place_line_indexes();
+
+// What each place's line is of the directory's lines, laid out by place.
+template <typename T, typename Of>
+consteval std::array<T, kPlaceCount> by_place(Of of) {
+  std::array<T, kPlaceCount> laid_out{};
+  for (std::size_t place = 0; place < kPlaceCount; ++place) {
+    laid_out[place] = of(kPlaceLineIndexes[place]);
+  }
+  return laid_out;
 }
 
 // Each place's line, as the directory holds it.
-inline constexpr std::array<std::string_view, kPlaceCount> kPlaceLines = place_lines();
+inline constexpr std::array<std::string_view, kPlaceCount> kPlaceLines =
+    by_place<std::string_view>([](std::size_t line) { return kLines[line]; });
 
 // Where each place's line starts in the blocks, which search reads.
-consteval std::array<std::uint16_t, kPlaceCount> place_line_starts() {
-  std::array<std::uint16_t, kPlaceCount> starts{};
-  std::size_t next = 0;
-  for (std::size_t i = 0; i < kLineCount; ++i) {
-    if (kFirstOfTheirFold[i]) {
-      starts[next++] = blocks::kLineStarts[i];
-    }
-  }
-  return starts;
-}
-
-inline constexpr std::array<std::uint16_t, kPlaceCount> kPlaceLineStarts = place_line_starts();
+inline constexpr std::array<std::uint16_t, kPlaceCount> kPlaceLineStarts =
+    by_place<std::uint16_t>([](std::size_t line) { return blocks::kLineStarts[line]; });
 
 // The words after which a place names what it does not serve, up to the next ")"
 // or its end.

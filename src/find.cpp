@@ -167,29 +167,6 @@ consteval std::array<bool, built::kLineCount> first_of_their_bytes() {
 }
 constexpr auto kFirstOfTheirBytes = first_of_their_bytes();
 
-// Each place's line, as its place in the directory's lines: the places are
-// the lines that are first of their fold, in order.
-consteval std::array<std::uint16_t, built::kPlaceCount> place_line_indexes() {
-  std::array<std::uint16_t, built::kPlaceCount> indexes{};
-  std::size_t next = 0;
-  for (std::size_t i = 0; i < built::kLineCount; ++i) {
-    if (built::kFirstOfTheirFold[i]) {
-      indexes[next++] = static_cast<std::uint16_t>(i);
-    }
-  }
-  return indexes;
-}
-constexpr auto kPlaceLineIndexes = place_line_indexes();
-consteval bool place_lines_stand_at_their_indexes() {
-  for (std::size_t place = 0; place < built::kPlaceCount; ++place) {
-    if (built::kPlaceLines[place] != built::kLines[kPlaceLineIndexes[place]]) {
-      return false;
-    }
-  }
-  return true;
-}
-static_assert(place_lines_stand_at_their_indexes());
-
 // Where an entry's lines stand among the directory's lines.
 constexpr std::size_t first_line_of(std::size_t entry) {
   return static_cast<std::size_t>(built::kEntries[entry].lines.data() - built::kLines.data());
@@ -288,7 +265,7 @@ void for_each_line_found(std::string_view text, Found found) {
     }
   }
   built::kPlaceIndex.for_each_found(FoldedText(text), [&](std::size_t place, Mark /*where*/) {
-    if (const std::size_t line = kPlaceLineIndexes[place]; is_new(line)) {
+    if (const std::size_t line = built::kPlaceLineIndexes[place]; is_new(line)) {
       found(line, FoundBy::kPlace);
     }
   });
