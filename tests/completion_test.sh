@@ -91,13 +91,16 @@ case $shell in
         return 1
       }
       ZDOTDIR=$home tmux -S "$socket" new-session -d -s zsh -x 100 -y 30 "zsh -i"
-      first_tab() {  # word key: the prompt's line and the key's row after one Tab
+      type_line() {  # text: the prompt's line holds it, and nothing after it
         # zsh drops what is typed before its line editor is up: type until it shows.
-        tmux -S "$socket" send-keys -t zsh C-u C-l
         for _ in $(seq 20); do
-          tmux -S "$socket" send-keys -t zsh C-u "orvalen $1"
-          wait_for "^\\$ orvalen $1\$" && break
+          tmux -S "$socket" send-keys -t zsh C-u "$1"
+          wait_for "^\\$ $1\$" && break
         done
+      }
+      first_tab() {  # word key: the prompt's line and the key's row after one Tab
+        tmux -S "$socket" send-keys -t zsh C-u C-l
+        type_line "orvalen $1"
         tmux -S "$socket" send-keys -t zsh Tab
         wait_for "^$2 *-- 201 609 908" || true
         screen | grep -E "^(\\$ orvalen|$2 )" | sed 's/ *$//' | xargs
@@ -107,10 +110,7 @@ case $shell in
       # orvalen-find's options: a Tab on --js gives --json.
       cp "$folder/_orvalen-find" "$home/"
       tmux -S "$socket" send-keys -t zsh C-u C-l "orvalen-find() { :; }; compinit -u -D" Enter
-      for _ in $(seq 20); do
-        tmux -S "$socket" send-keys -t zsh C-u "orvalen-find --js"
-        wait_for '^\$ orvalen-find --js$' && break
-      done
+      type_line "orvalen-find --js"
       tmux -S "$socket" send-keys -t zsh Tab
       wait_for '^\$ orvalen-find --json *$' || true
       expect "orvalen-find --js<Tab>, in a real zsh" \
