@@ -94,8 +94,8 @@ export function timeContenders(contenders, mix, rounds, batch) {
 // fastest. Every word start that a place serves, folded to the end of its place,
 // sorted once, up front; a text is folded by a loop over its char codes, and the
 // places it starts are the range that two binary searches find. Only where that
-// range is empty, one word of five letters or more is held against every served
-// word, by the table of edits.
+// range is empty, one word of five letters or more is held, by the table of edits,
+// against the served words that its length and letters leave in reach.
 export function makeSearchFloor(entries) {
   const accents =
     "aaaaaa.ceeeeiiii.nooooo..uuuuy..aaaaaa.ceeeeiiii.nooooo..uuuuy.y" +
@@ -147,6 +147,35 @@ export function makeSearchFloor(entries) {
   }
   starts.sort((a, b) => (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0));
   const texts = starts.map((start) => start[0]);
+  // For the nearest spelling: each distinct served word once, by its length, with
+  // the letters it holds as bits and the places it serves. Each edit changes the
+  // length by at most one and adds or takes away at most one kind of letter, so
+  // most words are ruled out by their length and their bits alone.
+  const kindsOf = (word) => {
+    let kinds = 0;
+    for (let i = 0; i < word.length; ++i) {
+      const c = word.charCodeAt(i);
+      kinds |= 1 << (c >= 97 ? c - 97 : 26);
+    }
+    return kinds;
+  };
+  const bitCount = (bits) => {
+    let count = 0;
+    for (; bits !== 0; bits &= bits - 1) ++count;
+    return count;
+  };
+  const byLength = [];
+  const byWord = new Map();
+  for (const [from, place, , size] of starts) {
+    const word = from.slice(0, size);
+    let near = byWord.get(word);
+    if (near === undefined) {
+      near = { word, kinds: kindsOf(word), places: [] };
+      byWord.set(word, near);
+      (byLength[size] ??= []).push(near);
+    }
+    near.places.push(place);
+  }
   function firstAtLeast(wanted) {
     let low = 0;
     let high = texts.length;
@@ -187,15 +216,12 @@ export function makeSearchFloor(entries) {
     for (let i = firstAtLeast(wanted); i < texts.length && texts[i].startsWith(wanted); ++i) found.add(starts[i][1]);
     if (found.size === 0 && wanted.length >= 5 && /^[a-z]+$/.test(wanted)) {
       const limit = wanted.length >= 8 ? 2 : 1;
-      let word = "";
-      let near = false;
-      for (const [from, place, , size] of starts) {
-        const next = from.slice(0, size);
-        if (next !== word) {
-          word = next;
-          near = edits(wanted, word, limit) <= limit;
+      const wantedKinds = kindsOf(wanted);
+      for (let size = wanted.length - limit; size <= wanted.length + limit; ++size) {
+        for (const { word, kinds, places: served } of byLength[size] ?? []) {
+          if (bitCount(kinds & ~wantedKinds) > limit || bitCount(wantedKinds & ~kinds) > limit) continue;
+          if (edits(wanted, word, limit) <= limit) for (const place of served) found.add(place);
         }
-        if (near) found.add(place);
       }
     }
     return [...found].sort((a, b) => a - b).map((place) => places[place]);

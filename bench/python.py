@@ -17,6 +17,7 @@ import collections
 import re
 import statistics
 import subprocess
+import itertools
 import sys
 import time
 
@@ -29,11 +30,19 @@ BATCH = 1_000 if QUICK else 20_000
 # ---- The floors: the same rules in plain Python ----
 
 TABLE = {key: lines for key, lines in orvalen.entries()}
+# Every key as it may be typed with nothing around it (each letter in either
+# case), found by one dict look-up before any str method runs.
+TYPED = {"".join(cased): lines for key, lines in TABLE.items()
+         for cased in itertools.product(*({c, c.lower()} for c in key))}
 
 
 def plain_lookup(code: str) -> tuple[str, ...] | None:
     """Blanks before the code dropped, cut at CR or NUL, a to z made capitals:
-    str methods, then one dict look-up (outside ASCII nothing is a key)."""
+    str methods, then one dict look-up (outside ASCII nothing is a key); a key
+    typed as it stands is found at once."""
+    typed = TYPED.get(code)
+    if typed is not None:
+        return typed
     code = code.lstrip(" ")
     if "\r" in code or "\0" in code:
         code = code.split("\r", 1)[0].split("\0", 1)[0]
@@ -79,6 +88,13 @@ for _key, _lines in orvalen.entries():
         PLACES.append(_line)
 STARTS.sort()
 SORTED = [start[0] for start in STARTS]
+# For the nearest spelling: each distinct served word once, by its length, with
+# its letters and the places it serves. Each edit changes the length by at most
+# one and adds or takes away at most one letter, so most words are ruled out by
+# their length and letters alone, in set operations.
+NEAR: dict[int, dict[str, tuple[frozenset[str], list[int]]]] = {}
+for _, _place_index, _word in STARTS:
+    NEAR.setdefault(len(_word), {}).setdefault(_word, (frozenset(_word), []))[1].append(_place_index)
 
 
 def edits(a: str, b: str, limit: int) -> int:
@@ -113,12 +129,12 @@ def plain_search(text: str) -> tuple[str, ...]:
         i += 1
     if not found and len(wanted) >= 5 and wanted.isalpha():
         limit = 2 if len(wanted) >= 8 else 1
-        word, near = "", False
-        for _, place, next_word in STARTS:
-            if next_word != word:
-                word, near = next_word, edits(wanted, next_word, limit) <= limit
-            if near:
-                found.add(place)
+        letters = frozenset(wanted)
+        for size in range(len(wanted) - limit, len(wanted) + limit + 1):
+            for word, (word_letters, served) in NEAR.get(size, {}).items():
+                if (len(word_letters - letters) <= limit and len(letters - word_letters) <= limit
+                        and edits(wanted, word, limit) <= limit):
+                    found.update(served)
     return tuple(PLACES[place] for place in sorted(found))
 
 
