@@ -18,7 +18,10 @@ import re
 import statistics
 import subprocess
 import itertools
+import os
+import shutil
 import sys
+import tempfile
 import time
 
 import orvalen
@@ -248,14 +251,30 @@ except ImportError:
 
 # ---- Start-up ----
 
+# In each fresh interpreter, the time import orvalen and a first lookup take, by
+# its own clock; beside it, whole processes with and without them, interleaved.
+# The package's bytecode is compiled once first, into a cache of the bench's own,
+# as pip compiles it on installing the wheel.
+CACHE = tempfile.mkdtemp(prefix="orvalen-bench-")
+ENVIRONMENT = {**{k: v for k, v in os.environ.items() if k != "PYTHONDONTWRITEBYTECODE"},
+               "PYTHONPYCACHEPREFIX": CACHE}
+TIMED = ("import time; start = time.perf_counter_ns(); import orvalen; orvalen.lookup('212'); "
+         "print(time.perf_counter_ns() - start)")
 START = {"orvalen": "import orvalen; orvalen.lookup('212')", "empty interpreter": "pass"}
 starts: dict[str, list[float]] = {name: [] for name in START}
+in_process: list[float] = []
+subprocess.run([sys.executable, "-c", START["orvalen"]], check=True, env=ENVIRONMENT)
 for _ in range(1 if QUICK else 21):
     for name, code in START.items():
         start = time.perf_counter_ns()
-        subprocess.run([sys.executable, "-c", code], check=True)
+        subprocess.run([sys.executable, "-c", code], check=True, env=ENVIRONMENT)
         starts[name].append((time.perf_counter_ns() - start) / 1e6)
+    timed = subprocess.run([sys.executable, "-c", TIMED], check=True, capture_output=True, text=True,
+                           env=ENVIRONMENT)
+    in_process.append(int(timed.stdout) / 1e6)
 added = statistics.median(starts["orvalen"]) - statistics.median(starts["empty interpreter"])
+import_and_lookup = statistics.median(in_process)
+shutil.rmtree(CACHE)
 
 # ---- The tables ----
 
@@ -264,7 +283,7 @@ ratios_search = {t: searches[f'orvalen search("{t}")'] / searches[f'plain search
 ratio_number = numbers["orvalen lookup_number()"] / numbers["plain lookup_number()"]
 print(f"CPython {sys.version.split()[0]}; {len(MIX)} texts in the mix; median of {ROUNDS} rounds.\n")
 print("| contender | ns a call | × the plain one | target |\n| --- | ---: | ---: | --- |")
-print(f"| orvalen lookup() | {lookups['orvalen lookup()']:.0f} | {ratio_lookup:.2f} | at most 0.5× |")
+print(f"| orvalen lookup() | {lookups['orvalen lookup()']:.0f} | {ratio_lookup:.2f} | at most 0.4× |")
 print(f"| plain lookup() | {lookups['plain lookup()']:.0f} | | |")
 for t, r in ratios_search.items():
     ours, plain = searches[f'orvalen search("{t}")'], searches[f'plain search("{t}")']
@@ -279,16 +298,19 @@ if not peers:
 print("\n| start-up | value | target |\n| --- | ---: | --- |")
 for name, values in starts.items():
     print(f"| python3 -c, {name} | {statistics.median(values):.2f} ms | |")
-print(f"| what import orvalen and a first lookup add (medians of {len(starts['orvalen'])}) | {added:.2f} ms | at most 5 ms |")
+print(f"| what import orvalen and a first lookup add to a whole process (medians of {len(starts['orvalen'])}) "
+      f"| {added:.2f} ms | |")
+print(f"| import orvalen and a first lookup, in a fresh interpreter (median of {len(in_process)}) "
+      f"| {import_and_lookup:.2f} ms | at most 1 ms |")
 
 missed = []
-if ratio_lookup > 0.5:
-    missed.append("lookup() is over half the plain lookup's time")
+if ratio_lookup > 0.4:
+    missed.append("lookup() is over 0.4 of the plain lookup's time")
 missed += [f'search("{t}") is over half the plain search' for t, r in ratios_search.items() if r > 0.5]
 if ratio_number > 0.5:
     missed.append("lookup_number() is over half the plain parser's time")
-if added > 5:
-    missed.append("import and a first lookup add over 5 ms")
+if import_and_lookup > 1:
+    missed.append("import and a first lookup take over 1 ms")
 if missed and not QUICK:
     print("missed: " + "; ".join(missed), file=sys.stderr)
     sys.exit(1)

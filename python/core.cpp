@@ -46,6 +46,7 @@ struct State {
   std::array<PyObject*, kPlaceCount> place_lines;  // str, shared with lines
   PyObject* entries;                               // a tuple of (key, lines)
   PyObject* empty;                                 // ()
+  PyObject* remembered;  // lookup()'s answers to short str texts: {text: lines or None}
 };
 
 State& state_of(PyObject* module) { return *static_cast<State*>(PyModule_GetState(module)); }
@@ -63,6 +64,7 @@ void for_each_object(State& state, Visit visit) {
   }
   visit(state.entries);
   visit(state.empty);
+  visit(state.remembered);
 }
 
 // A str's code points, one at a time; 0 once they are over.
@@ -93,12 +95,41 @@ PyObject* new_reference(PyObject* object) {
   return object;
 }
 
+// lookup() remembers its answer to each str of up to this many code points, in
+// a dict of at most kMaxRemembered that is emptied once full: one dict look-up
+// costs less than reading a str's code points through the limited API, and the
+// bounds keep memory small whatever the texts.
+inline constexpr Py_ssize_t kMaxRememberedLength = 8;
+inline constexpr Py_ssize_t kMaxRemembered = 4096;
+
 PyObject* lookup(PyObject* module, PyObject* code) {
-  if (!PyUnicode_Check(code)) {
+  State& state = state_of(module);
+  // Only an exact str: a subclass's own __eq__ and __hash__ would decide the
+  // look-up, and could run code or find another text's answer.
+  const bool rememberable = PyUnicode_CheckExact(code) != 0;
+  if (rememberable) {
+    PyObject* remembered = PyDict_GetItemWithError(state.remembered, code);
+    if (remembered != nullptr) {
+      return new_reference(remembered);
+    }
+    if (PyErr_Occurred() != nullptr) {
+      return nullptr;
+    }
+  } else if (!PyUnicode_Check(code)) {
     return not_a_str("a code", code);
   }
-  const std::size_t position = orvalen::position_of(CodePoints(code));
-  return new_reference(position < kEntryCount ? state_of(module).lines[position] : Py_None);
+  const CodePoints units(code);
+  const std::size_t position = orvalen::position_of(units);
+  PyObject* lines = position < kEntryCount ? state.lines[position] : Py_None;
+  if (rememberable && PyUnicode_GetLength(code) <= kMaxRememberedLength) {
+    if (PyDict_Size(state.remembered) >= kMaxRemembered) {
+      PyDict_Clear(state.remembered);
+    }
+    if (PyDict_SetItem(state.remembered, code, lines) != 0) {
+      return nullptr;
+    }
+  }
+  return new_reference(lines);
 }
 
 PyObject* answer(PyObject* module, PyObject* code) {
@@ -319,8 +350,9 @@ bool make_state(State& state) {
     }
   }
   state.empty = PyTuple_New(0);
+  state.remembered = PyDict_New();
   return ok && state.answers[kEntryCount] != nullptr && state.entries != nullptr &&
-         state.empty != nullptr;
+         state.empty != nullptr && state.remembered != nullptr;
 }
 
 int execute(PyObject* module) {

@@ -38,10 +38,11 @@ def test_every_key_answers_with_its_entry_in_either_case() -> None:
     golden = golden_entries()
     assert len(golden) == 303
     assert orvalen.entries() == tuple(golden)
-    for key, lines in golden:
-        for code in (key, key.lower(), f"   {key}", f"{key}\r!", f"{key}\0!"):
-            assert orvalen.lookup(code) == lines, code
-            assert orvalen.answer(code) == answer_of(lines), code
+    for _ in ("from the core", "from what lookup() remembers"):
+        for key, lines in golden:
+            for code in (key, key.lower(), f"   {key}", f"{key}\r!", f"{key}\0!"):
+                assert orvalen.lookup(code) == lines, code
+                assert orvalen.answer(code) == answer_of(lines), code
 
 
 @pytest.mark.parametrize(
@@ -148,6 +149,33 @@ def test_a_subclass_of_str_is_a_str() -> None:
     assert orvalen.lookup(Text("212")) is orvalen.lookup("212")
     assert orvalen.search(Text("boston")) == orvalen.search("boston")
     assert orvalen.lookup_number(Text("+44 20 7946 0958")) == "44 - United Kingdom"
+
+
+def test_a_subclass_that_equals_every_text_is_still_read_for_its_own() -> None:
+    class Sly(str):
+        def __eq__(self, other: object) -> bool:
+            return True
+
+        def __hash__(self) -> int:
+            return hash("212")
+
+    assert orvalen.lookup("212") is not None
+    assert orvalen.lookup(Sly("xyz")) is None
+    assert orvalen.lookup(Sly("ny")) is orvalen.lookup("NY")
+
+
+def test_what_lookup_remembers_stays_small_whatever_the_texts() -> None:
+    import tracemalloc
+
+    tracemalloc.start()
+    try:
+        before = tracemalloc.get_traced_memory()[0]
+        for i in range(1_000_000):
+            orvalen.lookup(f"{i:x}")
+        grown = tracemalloc.get_traced_memory()[0] - before
+    finally:
+        tracemalloc.stop()
+    assert grown < 8 * 1024 * 1024
 
 
 @pytest.mark.parametrize("call", [orvalen.lookup, orvalen.answer, orvalen.search, orvalen.lookup_number])
