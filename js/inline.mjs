@@ -2,17 +2,20 @@
 // the page alike.
 import { readFileSync } from "node:fs";
 
-// The module's bytes as the characters U+0000 to U+00FF of a string literal,
-// for the page, which gzip takes nearly as well as the bytes themselves (base64
-// hides the repeats in them). Escaped: what ends the string or a line, and what
-// HTML would read as markup or change in a script (NUL, CR, "<"), and every
-// control character, so that the file stays plain text. The package keeps
-// base64, which Node.js decodes faster than it reads this.
+// The module's bytes as the characters of a string literal, for the page, which
+// gzip takes nearly as well as the bytes themselves (base64 hides the repeats in
+// them). A byte is its own character, U+0000 to U+00FF, except where that would
+// end the string or a line, or be read by HTML as markup or changed in a script
+// (NUL, CR, "<"), or be a control character: there it is the character 256
+// above, U+0100 to U+01FF, a letter, whose low byte is the byte. The file stays
+// plain text with no escape in the literal, and storing a character code in a
+// Uint8Array keeps its low byte. The package keeps base64, which Node.js decodes
+// faster than it reads this.
 function moduleLiteral(bytes) {
   let literal = "";
   for (const byte of bytes) {
     const plain = byte >= 0x20 && !(byte >= 0x7f && byte <= 0x9f) && byte !== 0x22 && byte !== 0x5c && byte !== 0x3c;
-    literal += plain ? String.fromCharCode(byte) : `\\x${byte.toString(16).padStart(2, "0")}`;
+    literal += String.fromCharCode(plain ? byte : 0x100 | byte);
   }
   return literal;
 }

@@ -47,6 +47,14 @@ extern "C" __attribute__((export_name("text_chunk_size"))) std::uint32_t orvalen
   return static_cast<std::uint32_t>(orvalen::text_chunk.size());
 }
 
+// The caller's reader of its text is the function in this slot of the module's
+// table. In WebAssembly a function pointer is its slot.
+extern "C" __attribute__((export_name("set_text_reader"))) void orvalen_set_text_reader(
+    std::uint32_t slot) {
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast,performance-no-int-to-ptr)
+  orvalen::text_reader = reinterpret_cast<orvalen::TextReader>(std::uintptr_t{slot});
+}
+
 // The position that find gives for a text of up to four units, handed over as
 // arguments rather than through memory: the common case, a code as typed, in one
 // call. Units past length are not read.

@@ -9,12 +9,16 @@
 #include <cstddef>
 #include <cstdint>
 
-// The caller gives this: the next units of the text, up to capacity of them, copied
-// to units; 0 once the text is over.
-extern "C" __attribute__((import_module("orvalen"), import_name("read_units"))) std::uint32_t
-orvalen_read_units(char16_t* units, std::uint32_t capacity);
-
 namespace orvalen {
+
+// The caller's reader of its text: the next units, up to capacity of them,
+// copied to units; 0 once the text is over. It is a function of the caller's in
+// a slot of the module's exported table, set (set_text_reader) before the caller
+// hands over a text longer than a chunk, rather than an import: an engine
+// compiles a wrapper for each function import along with the module, which costs
+// more than compiling all the rest of it, and most callers never need one.
+using TextReader = std::uint32_t (*)(char16_t* units, std::uint32_t capacity);
+inline TextReader text_reader = nullptr;
 
 // The caller's text, a chunk at a time: a long run of leading blanks is read
 // through, and nothing after what decides the query is read at all. The caller
@@ -34,7 +38,7 @@ class CallerText {
         return 0;
       }
       const auto wanted = static_cast<std::uint32_t>(std::min(left_, text_chunk.size()));
-      size_ = orvalen_read_units(text_chunk.data(), wanted);
+      size_ = text_reader(text_chunk.data(), wanted);
       left_ = size_ == wanted ? left_ - wanted : 0;
       at_ = 0;
       if (size_ == 0) {

@@ -10,7 +10,8 @@
 // carries units in and turns the module's bytes into strings, once each.
 
 // The module's bytes: in the package, base64, which Node.js decodes at once; in
-// the page, a string whose characters are the bytes, which gzip takes far better.
+// the page, a string whose characters' low bytes are the bytes, which gzip takes
+// far better.
 const moduleText = "@ORVALEN_MODULE_TEXT@";
 const moduleInBase64 = "@ORVALEN_MODULE_ENCODING@" === "base64";
 
@@ -27,11 +28,11 @@ function moduleBytes() {
   return bytes;
 }
 
-// The module itself always compiles: a CompileError means that the page's
+// A module always compiles: a CompileError means that the page's
 // Content-Security-Policy forbids compiling WebAssembly, which it should say.
-function compile() {
+function compile(bytes) {
   try {
-    return new WebAssembly.Module(moduleBytes());
+    return new WebAssembly.Module(bytes);
   } catch (error) {
     if (!(error instanceof WebAssembly.CompileError)) throw error;
     throw new Error(
@@ -58,19 +59,14 @@ function makeState() {
     marksAt: 0,
     text: "",
     textAt: 0,
+    readerSet: false,
     answers: [],
     positions: new Map(),
     entries: [],
     placeLines: [],
     allEntries: null,
   };
-  const imports = {
-    orvalen: {
-      read_units: (pointer, capacity) =>
-        writeUnits(made, pointer >> 1, Math.min(capacity, made.text.length - made.textAt)),
-    },
-  };
-  const core = new WebAssembly.Instance(compile(), imports).exports;
+  const core = new WebAssembly.Instance(compile(moduleBytes()), {}).exports;
   core._initialize();
   made.core = core;
   made.units = new Uint16Array(core.memory.buffer);
@@ -96,9 +92,42 @@ function writeUnits(made, start, count) {
   return count;
 }
 
+// The module reads a text longer than its chunk through a function of ours in a
+// slot of its table. A table holds only WebAssembly's functions, so this module of
+// 57 bytes imports ours and exports it again, made when first needed: an engine
+// compiles a wrapper for a function import, which costs more than compiling all of
+// the core, and most texts fit one chunk.
+const ascii = (text) => [...text].map((c) => c.charCodeAt(0));
+const readerModule = new Uint8Array([
+  // "\0asm", version 1
+  0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00,
+  // its one type: (i32, i32) -> i32
+  0x01, 0x07, 0x01, 0x60, 0x02, 0x7f, 0x7f, 0x01, 0x7f,
+  // its one import: orvalen.read_units, a function of that type
+  0x02, 0x16, 0x01, 0x07, ...ascii("orvalen"), 0x0a, ...ascii("read_units"), 0x00, 0x00,
+  // its one export: that function, as read_units
+  0x07, 0x0e, 0x01, 0x0a, ...ascii("read_units"), 0x00, 0x00,
+]);
+
+function setReader(made) {
+  const imports = {
+    orvalen: {
+      read_units: (pointer, capacity) =>
+        writeUnits(made, pointer >> 1, Math.min(capacity, made.text.length - made.textAt)),
+    },
+  };
+  const reader = new WebAssembly.Instance(compile(readerModule), imports).exports.read_units;
+  const table = made.core.__indirect_function_table;
+  const slot = table.grow(1);
+  table.set(slot, reader);
+  made.core.set_text_reader(slot);
+  made.readerSet = true;
+}
+
 // Hands a text to one of the module's calls that read it: find, search or
 // lookup_number.
 function ask(made, call, given) {
+  if (given.length > made.chunkSize && !made.readerSet) setReader(made);
   made.text = given;
   made.textAt = 0;
   const result = call(given.length, writeUnits(made, made.chunkStart, Math.min(made.chunkSize, given.length)));
