@@ -9,8 +9,9 @@ stable ABI (abi3) where the module is built on the limited API (its name ends
 in .abi3.so), or else this interpreter's own ABI, and the platform that the module itself shows (PEP 600), read from it with readelf:
 manylinux_2_17 (and manylinux2014, its older name, for older pip) where it
 needs no library beyond glibc's own (libc, libm, libpthread, libdl, librt, the
-loader) and no symbol version above GLIBC_2.17; otherwise this machine's
-platform as linux_x86_64 and the like. The same inputs give the same bytes:
+loader) and no symbol version above GLIBC_2.17; otherwise linux_x86_64 and the
+like. The machine is the module's own, from its ELF header, so that a cross
+build's wheel is tagged for its target. The same inputs give the same bytes:
 entries sorted, every time SOURCE_DATE_EPOCH's (or 1980's, zip's first), every
 mode 0644.
 """
@@ -32,22 +33,35 @@ GLIBC_LIBRARIES = {"libc.so.6", "libm.so.6", "libpthread.so.0", "libdl.so.2", "l
 MANYLINUX_GLIBC = (2, 17)
 
 
+# The ELF machines of the platforms a module is built for here, by the names that
+# readelf gives them, and their names in a platform tag.
+ELF_MACHINES = {"Advanced Micro Devices X86-64": "x86_64", "AArch64": "aarch64"}
+
+
+def readelf(option: str, module: Path) -> str:
+    return subprocess.run(["readelf", "--wide", option, str(module)], check=True,
+                          capture_output=True, text=True).stdout
+
+
 def platform_tags(module: Path) -> list[str]:
-    """The module's platform tags, most specific first."""
+    """The module's platform tags, most specific first: for the machine that the
+    module was built for, which a cross build's is not this interpreter's."""
     plain = sysconfig.get_platform().replace("-", "_").replace(".", "_")
-    arch = plain.removeprefix("linux_")
     try:
-        dynamic = subprocess.run(["readelf", "--wide", "--dynamic", str(module)], check=True,
-                                 capture_output=True, text=True).stdout
-        versions = subprocess.run(["readelf", "--wide", "--version-info", str(module)], check=True,
-                                  capture_output=True, text=True).stdout
+        machine = re.search(r"Machine:\s*(.+)", readelf("--file-header", module))
+        dynamic = readelf("--dynamic", module)
+        versions = readelf("--version-info", module)
     except (OSError, subprocess.CalledProcessError):
         return [plain]
+    if machine is None or machine[1].strip() not in ELF_MACHINES:
+        return [plain]
+    arch = ELF_MACHINES[machine[1].strip()]
+    plain = f"linux_{arch}"
     needed = set(re.findall(r"\(NEEDED\).*\[(.+)\]", dynamic))
     named = re.findall(r"Name: ([A-Z_]+)_([0-9.]+)", versions.split("Version needs", 1)[-1])
     glibc = [tuple(int(part) for part in number.split(".")) for name, number in named if name == "GLIBC"]
     only_glibc = all(name == "GLIBC" for name, _ in named)
-    if (not plain.startswith("linux_") or needed - GLIBC_LIBRARIES or not only_glibc
+    if (needed - GLIBC_LIBRARIES or not only_glibc
             or max(glibc, default=(2, 0)) > MANYLINUX_GLIBC):
         return [plain]
     return [f"manylinux_2_17_{arch}", f"manylinux2014_{arch}"]

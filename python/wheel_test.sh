@@ -1,33 +1,54 @@
 #!/bin/sh
 # The wheel as a user meets it: installed into a fresh venv with pip --no-index,
 # imported, a user's script type-checked by mypy --strict against its stubs,
-# python -m orvalen run, then uninstalled, leaving nothing of it behind.
-# Usage: wheel_test.sh PYTHON BUILD-DIR TYPED-USER.py
+# python -m orvalen run, then uninstalled, leaving nothing of it behind. A wheel
+# for another machine is tested in a CPython of that machine (PYTHON) under its
+# emulator (EMULATOR), which runs no program that the emulated one starts: so its
+# venv is made without pip, pip runs from Debian's own wheel of it, and the
+# venv's scripts are run by the venv's python; the README's lines and pipx,
+# which are this machine's, are left out.
+# Usage: wheel_test.sh PYTHON BUILD-DIR TYPED-USER.py [EMULATOR]
 set -eu
 python=$1
 wheel=$(ls "$2"/orvalen-*.whl)
 user=$3
+emulator=${4:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "wheel: $*" >&2; exit 1; }
-
-"$python" -m venv "$work/venv"
 venv=$work/venv/bin
-"$venv/pip" install --no-index --quiet "$wheel"
-[ "$("$venv/python" -c 'import orvalen; print(orvalen.lookup("212")[1])')" = "212 - Morocco" ] ||
+in_venv() { ${emulator:+"$emulator"} "$venv/python" "$@"; }
+# One of the venv's scripts, as a user runs it: by its own first line, or else by
+# the venv's python under the emulator.
+script() {
+  name=$1
+  shift
+  if [ -n "$emulator" ]; then in_venv "$venv/$name" "$@"; else "$venv/$name" "$@"; fi
+}
+
+if [ -n "$emulator" ]; then
+  "$emulator" "$python" -m venv --without-pip "$work/venv"
+  pip_wheel=$(ls /usr/share/python-wheels/pip-*.whl)
+  pip() { in_venv "$pip_wheel/pip" "$@"; }
+else
+  "$python" -m venv "$work/venv"
+  pip() { "$venv/pip" "$@"; }
+fi
+pip install --no-index --quiet "$wheel"
+[ "$(in_venv -c 'import orvalen; print(orvalen.lookup("212")[1])')" = "212 - Morocco" ] ||
   fail "the installed module answers wrongly"
-summary=$("$venv/python" -c 'import importlib.metadata as m; print(m.metadata("orvalen")["Summary"])')
+summary=$(in_venv -c 'import importlib.metadata as m; print(m.metadata("orvalen")["Summary"])')
 [ "$summary" = "Where a telephone dialling code, a whole number or a place leads, from a directory of 303 codes" ] ||
   fail "the summary is not whole: $summary"
-[ "$(cd "$work" && "$venv/python" -m orvalen 44 | tr -d '\r' | tail -n 1)" = "44 - United Kingdom" ] ||
+[ "$(cd "$work" && in_venv -m orvalen 44 | tr -d '\r' | tail -n 1)" = "44 - United Kingdom" ] ||
   fail "python -m orvalen answers wrongly"
-[ "$(cd "$work" && echo 44 | "$venv/python" -m orvalen.find --each)" = \
+[ "$(cd "$work" && echo 44 | in_venv -m orvalen.find --each)" = \
   '{"input":"44","code":"44","place":"United Kingdom","found_by":"code"}' ] ||
   fail "python -m orvalen.find answers wrongly"
-[ "$("$venv/orvalen-find" boston)" = "617 - Far Eastern Massachusetts (Only Boston and surrounding areas)" ] ||
+[ "$(script orvalen-find boston)" = "617 - Far Eastern Massachusetts (Only Boston and surrounding areas)" ] ||
   fail "the wheel's orvalen-find answers wrongly"
 if command -v mypy >/dev/null; then
-  site=$("$venv/python" -c 'import sysconfig; print(sysconfig.get_paths()["platlib"])')
+  site=$(in_venv -c 'import sysconfig; print(sysconfig.get_paths()["platlib"])')
   MYPYPATH=$site mypy --strict --no-incremental --cache-dir=/dev/null "$user" || fail "mypy --strict"
   printf 'import orvalen\nn: int = orvalen.lookup("212")\n' >"$work/wrong.py"
   printf 'import orvalen\norvalen.lookup(code="ny")\n' >"$work/keyword.py"
@@ -39,6 +60,17 @@ if command -v mypy >/dev/null; then
 else
   echo "wheel: mypy is not installed; the stubs are not checked"
 fi
+uninstall_leaves_nothing() {
+  pip uninstall --yes --quiet orvalen
+  left=$(cd "$work/venv" && find . -path '*orvalen*' | grep -v '^./bin' || true)
+  [ -z "$left" ] || fail "uninstalling left: $left"
+  echo "wheel: installed, imported, typed, run and removed: $(basename "$wheel")"
+}
+if [ -n "$emulator" ]; then
+  uninstall_leaves_nothing
+  exit 0
+fi
+
 # The README's own lines, as a new user runs them: Debian's python3 (not one on
 # PATH before it), a fresh home, the wheel in the current folder.
 readme=$(dirname "$0")/../README.md
@@ -67,8 +99,4 @@ else
   echo "wheel: pipx is not installed; the README's pipx line is not run"
 fi
 
-before=$(cd "$work/venv" && find . | sort)
-"$venv/pip" uninstall --yes --quiet orvalen
-left=$(cd "$work/venv" && find . -path '*orvalen*' | grep -v '^./bin' || true)
-[ -z "$left" ] || fail "uninstalling left: $left"
-echo "wheel: installed, imported, typed, run and removed: $(basename "$wheel")"
+uninstall_leaves_nothing

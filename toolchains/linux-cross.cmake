@@ -12,8 +12,15 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# -L: the tests link the target's shared C library, which lives there.
+# -L: the tests link the target's shared C library, which lives there. A build
+# whose programs run on Debian's own packages for the target (multiarch, as the
+# Python module's tests run in its libpython) sets ORVALEN_TARGET_MULTIARCH: its
+# programs find that C library where the target's own system keeps it.
 find_program(ORVALEN_QEMU qemu-${target_cpu} REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${ORVALEN_QEMU} -L /usr/${target_cpu}-linux-gnu)
+if(ORVALEN_TARGET_MULTIARCH)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${ORVALEN_QEMU})
+else()
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${ORVALEN_QEMU} -L /usr/${target_cpu}-linux-gnu)
+endif()
 set(ORVALEN_PLATFORM linux-${target_deb})
 set(ORVALEN_DEB_ARCHITECTURE ${target_deb})

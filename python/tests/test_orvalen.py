@@ -2,6 +2,7 @@
 tests/directory.golden, the case table of tests/search_cases.txt, the query's
 rules, what is not a str, and python -m orvalen against the native command."""
 
+import json
 import os
 import re
 import signal
@@ -11,6 +12,16 @@ import sys
 import pytest
 
 import orvalen
+
+
+# The programs that the tests start: where the module is built for another
+# machine, each runs under that machine's emulator.
+EMULATOR: list[str] = json.loads(os.environ.get("ORVALEN_EMULATOR", "[]"))
+PYTHON = [*EMULATOR, sys.executable]
+
+
+def command(variable: str) -> list[str]:
+    return [*EMULATOR, os.environ[variable]]
 
 
 def golden_entries() -> list[tuple[str, tuple[str, ...]]]:
@@ -236,16 +247,16 @@ def run(args: list[str | bytes], stdout: int | None = subprocess.PIPE) -> subpro
      [b"\xff212"], [b"\xc3\xa9"], [" " * 100_000 + "ca"]],
 )
 def test_python_m_orvalen_writes_what_the_command_writes(arguments: list[str | bytes]) -> None:
-    native = run([os.environ["ORVALEN_COMMAND"], *arguments])
-    module = run([sys.executable, "-m", "orvalen", *arguments])
+    native = run([*command("ORVALEN_COMMAND"), *arguments])
+    module = run([*PYTHON, "-m", "orvalen", *arguments])
     assert (module.stdout, module.stderr, module.returncode) == (native.stdout, native.stderr, native.returncode)
     assert native.returncode == 0
 
 
 def test_python_m_orvalen_reports_a_failed_write_as_the_command_does() -> None:
     with open("/dev/full", "wb") as full:
-        native = run([os.environ["ORVALEN_COMMAND"], "CA"], stdout=full.fileno())
-        module = run([sys.executable, "-m", "orvalen", "CA"], stdout=full.fileno())
+        native = run([*command("ORVALEN_COMMAND"), "CA"], stdout=full.fileno())
+        module = run([*PYTHON, "-m", "orvalen", "CA"], stdout=full.fileno())
     assert module.stderr == native.stderr == b"orvalen: write error: No space left on device\n"
     assert module.returncode == native.returncode == 1
 
@@ -254,7 +265,7 @@ def test_python_m_orvalen_reports_a_short_write(tmp_path: "os.PathLike[str]") ->
     # A file that takes 10 bytes and no more (RLIMIT_FSIZE; Python ignores the
     # SIGXFSZ that ends the native command there); standard error is a pipe.
     with open(os.path.join(tmp_path, "out"), "wb") as out:
-        result = run(["prlimit", "--fsize=10", sys.executable, "-m", "orvalen", "212"], stdout=out.fileno())
+        result = run(["prlimit", "--fsize=10", *PYTHON, "-m", "orvalen", "212"], stdout=out.fileno())
     assert (result.stderr, result.returncode) == (b"orvalen: write error: File too large\n", 1)
 
 
@@ -263,7 +274,7 @@ def test_python_m_orvalen_fails_at_once_on_a_write_that_takes_nothing() -> None:
               "os.write = lambda fd, data, write=os.write: 0 if fd == 1 else write(fd, data)\n"
               "sys.argv = ['orvalen', '212']\n"
               "runpy.run_module('orvalen', run_name='__main__')\n")
-    result = run([sys.executable, "-c", script])
+    result = run([*PYTHON, "-c", script])
     assert (result.stdout, result.stderr, result.returncode) == (
         b"", b"orvalen: write error: Input/output error\n", 1)
 
@@ -273,8 +284,8 @@ def test_python_m_orvalen_ends_quietly_when_the_reader_leaves() -> None:
     read_end, write_end = os.pipe()
     os.close(read_end)
     try:
-        native = run([os.environ["ORVALEN_COMMAND"], "CA"], stdout=write_end)
-        module = run([sys.executable, "-m", "orvalen", "CA"], stdout=write_end)
+        native = run([*command("ORVALEN_COMMAND"), "CA"], stdout=write_end)
+        module = run([*PYTHON, "-m", "orvalen", "CA"], stdout=write_end)
     finally:
         os.close(write_end)
     assert native.returncode == -signal.SIGPIPE and native.stderr == b""
@@ -294,28 +305,28 @@ def run_with_input(args: list[str | bytes], input_bytes: bytes = b"",
      ["--all"], ["--json", "--all"], ["--bogus"], ["--version"], ["--help"], ["--", "--json"]],
 )
 def test_python_m_orvalen_find_writes_what_orvalen_find_writes(arguments: list[str | bytes]) -> None:
-    native = run_with_input([os.environ["ORVALEN_FIND_COMMAND"], *arguments])
-    module = run_with_input([sys.executable, "-m", "orvalen.find", *arguments])
+    native = run_with_input([*command("ORVALEN_FIND_COMMAND"), *arguments])
+    module = run_with_input([*PYTHON, "-m", "orvalen.find", *arguments])
     assert (module.stdout, module.stderr, module.returncode) == (native.stdout, native.stderr, native.returncode)
 
 
 def test_python_m_orvalen_find_each_line_as_orvalen_find() -> None:
     with open(os.environ["ORVALEN_FIND_INPUTS"], "rb") as inputs:
         lines = inputs.read() + b"\xff\xe0\x80\n\r\nA"
-    native = run_with_input([os.environ["ORVALEN_FIND_COMMAND"], "--each"], lines)
-    module = run_with_input([sys.executable, "-m", "orvalen.find", "--each"], lines)
+    native = run_with_input([*command("ORVALEN_FIND_COMMAND"), "--each"], lines)
+    module = run_with_input([*PYTHON, "-m", "orvalen.find", "--each"], lines)
     assert native.returncode == 0 and len(native.stdout) > 300_000
     assert (module.stdout, module.stderr, module.returncode) == (native.stdout, native.stderr, native.returncode)
 
 
 def test_python_m_orvalen_find_reports_a_failed_write_and_ends_quietly_for_a_reader_that_left() -> None:
     with open("/dev/full", "wb") as full:
-        failed = run_with_input([sys.executable, "-m", "orvalen.find", "--all"], stdout=full.fileno())
+        failed = run_with_input([*PYTHON, "-m", "orvalen.find", "--all"], stdout=full.fileno())
     assert (failed.stderr, failed.returncode) == (b"orvalen-find: write error: No space left on device\n", 2)
     read_end, write_end = os.pipe()
     os.close(read_end)
     try:
-        gone = run_with_input([sys.executable, "-m", "orvalen.find", "--all"], stdout=write_end)
+        gone = run_with_input([*PYTHON, "-m", "orvalen.find", "--all"], stdout=write_end)
     finally:
         os.close(write_end)
     assert (gone.returncode, gone.stderr) == (-signal.SIGPIPE, b"")
@@ -341,7 +352,7 @@ def test_find_main_runs_once_at_a_time() -> None:
               "os.write(write_end, b'44\\n')\n"
               "os.close(write_end)\n"
               "first.join()\n")
-    result = subprocess.run([sys.executable, "-c", script], capture_output=True, check=False, timeout=60)
+    result = subprocess.run([*PYTHON, "-c", script], capture_output=True, check=False, timeout=60)
     lines = result.stdout.decode().splitlines()
     assert "orvalen: orvalen-find is already running in this process" in lines
     assert '{"input":"44","code":"44","place":"United Kingdom","found_by":"code"}' in lines
