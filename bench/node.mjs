@@ -134,8 +134,8 @@ for (const [name, floor, target] of [
 console.log(`\n| start-up | value | target |\n| --- | ---: | --- |`);
 console.log(`| import and a first lookup, orvalen | ${median(startMs.orvalen).toFixed(2)} ms | |`);
 console.log(`| import and a first lookup, an empty package | ${median(startMs.empty).toFixed(2)} ms | |`);
-console.log(`| what orvalen adds (medians of ${startMs.orvalen.length}) | ${addedMs.toFixed(2)} ms | at most 2 ms |`);
-console.log(`| the library module, gzipped | ${gzipped} bytes | |`);
+console.log(`| what orvalen adds (medians of ${startMs.orvalen.length}) | ${addedMs.toFixed(2)} ms | at most 1.5 ms |`);
+console.log(`| the library module, gzipped | ${gzipped} bytes | at most 10 KiB |`);
 console.log(`| a bundle of import { lookup } (esbuild, minified) | ${bundle.length} bytes, ${bundleGzipped} gzipped | |`);
 
 const missed = [];
@@ -145,7 +145,8 @@ for (const text of searched) {
   if (ratio(`orvalen search("${text}")`, `plain search("${text}")`) > 1.5) missed.push(`search("${text}") is over 1.5× the floor`);
 }
 if (ratio("orvalen lookupNumber()", "plain lookupNumber()") > 2) missed.push("lookupNumber() is over 2× the floor");
-if (addedMs > 2) missed.push("the package adds over 2 ms to start-up");
+if (addedMs > 1.5) missed.push("the package adds over 1.5 ms to start-up");
+if (gzipped > 10 * 1024) missed.push("the library module is over 10 KiB gzipped");
 if (sink === 0) missed.push("nothing was found");
 if (missed.length > 0 && !quick) {
   console.error(`missed: ${missed.join("; ")}`);

@@ -61,6 +61,7 @@ function makeState() {
     textAt: 0,
     readerSet: false,
     answers: [],
+    lines: [],
     positions: new Map(),
     entries: [],
     placeLines: [],
@@ -218,7 +219,13 @@ function answer(code) {
 function lookup(code) {
   const made = ready();
   const position = find(made, code);
-  return position === made.entryCount ? null : entryAt(made, position).lines;
+  return made.lines[position] ?? linesAt(made, position);
+}
+
+// Each entry's lines, kept by position as answers are, so that lookup() reads one
+// slot as answer() does.
+function linesAt(made, position) {
+  return position === made.entryCount ? null : (made.lines[position] = entryAt(made, position).lines);
 }
 
 /** Every entry, in directory order: its key and its lines. */
