@@ -98,17 +98,19 @@ function writeUnits(made, start, count) {
 // 57 bytes imports ours and exports it again, made when first needed: an engine
 // compiles a wrapper for a function import, which costs more than compiling all of
 // the core, and most texts fit one chunk.
-const ascii = (text) => [...text].map((c) => c.charCodeAt(0));
-const readerModule = new Uint8Array([
-  // "\0asm", version 1
-  0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00,
-  // its one type: (i32, i32) -> i32
-  0x01, 0x07, 0x01, 0x60, 0x02, 0x7f, 0x7f, 0x01, 0x7f,
-  // its one import: orvalen.read_units, a function of that type
-  0x02, 0x16, 0x01, 0x07, ...ascii("orvalen"), 0x0a, ...ascii("read_units"), 0x00, 0x00,
-  // its one export: that function, as read_units
-  0x07, 0x0e, 0x01, 0x0a, ...ascii("read_units"), 0x00, 0x00,
-]);
+function readerModule() {
+  const ascii = (text) => [...text].map((c) => c.charCodeAt(0));
+  return new Uint8Array([
+    // "\0asm", version 1
+    0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00,
+    // its one type: (i32, i32) -> i32
+    0x01, 0x07, 0x01, 0x60, 0x02, 0x7f, 0x7f, 0x01, 0x7f,
+    // its one import: orvalen.read_units, a function of that type
+    0x02, 0x16, 0x01, 0x07, ...ascii("orvalen"), 0x0a, ...ascii("read_units"), 0x00, 0x00,
+    // its one export: that function, as read_units
+    0x07, 0x0e, 0x01, 0x0a, ...ascii("read_units"), 0x00, 0x00,
+  ]);
+}
 
 function setReader(made) {
   const imports = {
@@ -117,7 +119,7 @@ function setReader(made) {
         writeUnits(made, pointer >> 1, Math.min(capacity, made.text.length - made.textAt)),
     },
   };
-  const reader = new WebAssembly.Instance(compile(readerModule), imports).exports.read_units;
+  const reader = new WebAssembly.Instance(compile(readerModule()), imports).exports.read_units;
   const table = made.core.__indirect_function_table;
   const slot = table.grow(1);
   table.set(slot, reader);
