@@ -1,6 +1,6 @@
 """The Python module in one process, on a mix of what users type: lookup()
-against the best plain-Python lookup of the same rules (a dict of tuples after
-str methods), search() against plain Python of its rules (word starts sorted
+against the best plain-Python lookup of the same rules (a dict of every key as
+typed, whose __missing__ applies the rules to any other text), search() against plain Python of its rules (word starts sorted
 once, bisect for the range), lookup_number() against a plain-Python parser of
 its rules (regular expressions and str methods), and
 Python phonenumbers' region_code_for_country_code and
@@ -33,23 +33,27 @@ BATCH = 1_000 if QUICK else 20_000
 # ---- The floors: the same rules in plain Python ----
 
 TABLE = {key: lines for key, lines in orvalen.entries()}
-# Every key as it may be typed with nothing around it (each letter in either
-# case), found by one dict look-up before any str method runs.
-TYPED = {"".join(cased): lines for key, lines in TABLE.items()
-         for cased in itertools.product(*({c, c.lower()} for c in key))}
 
 
-def plain_lookup(code: str) -> tuple[str, ...] | None:
-    """Blanks before the code dropped, cut at CR or NUL, a to z made capitals:
-    str methods, then one dict look-up (outside ASCII nothing is a key); a key
-    typed as it stands is found at once."""
-    typed = TYPED.get(code)
-    if typed is not None:
-        return typed
-    code = code.lstrip(" ")
-    if "\r" in code or "\0" in code:
-        code = code.split("\r", 1)[0].split("\0", 1)[0]
-    return TABLE.get(code.upper()) if code.isascii() else None
+class Typed(dict[str, tuple[str, ...]]):
+    """Every key as it may be typed with nothing around it (each letter in either
+    case), found by the dict's own look-up, in C, with no Python frame run; any
+    other text reaches __missing__, which applies the rules."""
+
+    def __missing__(self, code: str) -> tuple[str, ...] | None:
+        """Blanks before the code dropped, cut at CR or NUL, a to z made
+        capitals: str methods, then one dict look-up (outside ASCII nothing is a
+        key). Nothing is added, so the dict stays as it was made."""
+        if not isinstance(code, str):
+            raise TypeError("a code is a str")
+        code = code.lstrip(" ")
+        if "\r" in code or "\0" in code:
+            code = code.split("\r", 1)[0].split("\0", 1)[0]
+        return TABLE.get(code.upper()) if code.isascii() else None
+
+
+plain_lookup = Typed({"".join(cased): lines for key, lines in TABLE.items()
+                      for cased in itertools.product(*({c, c.lower()} for c in key))}).__getitem__
 
 
 BLANKS = re.compile(r"[ \t\n\v\f\r]+")
