@@ -36,8 +36,8 @@ inline constexpr std::array<char, kHeadingSize> kHeading = lay_out_heading();
 // An entry's key: the bytes of its packed form that follow the length byte, on a
 // little-endian machine, as WebAssembly's is, so that the keys are held once.
 static_assert(std::endian::native == std::endian::little, "keys are read from packed keys");
-inline std::string_view key_at(std::size_t position) {
-  const PackedKey& packed = built::kPackedKeys[position];
+inline std::string_view key_at(std::span<const PackedKey> packed_keys, std::size_t position) {
+  const PackedKey& packed = packed_keys[position];
   return {reinterpret_cast<const char*>(&packed) + 1,  // NOLINT(*-reinterpret-cast)
           static_cast<std::size_t>(packed & 0xFFU)};
 }
@@ -98,6 +98,48 @@ consteval std::array<std::uint16_t, built::kLineCount> lay_out_line_starts() {
 }
 
 inline constexpr std::array<std::uint16_t, built::kLineCount> kLineStarts = lay_out_line_starts();
+
+// The regions' keys, two letters each, in directory order. A code's key is the
+// digits that begin its entry's first line, so that a build which makes its
+// packed keys as it loads needs no other copy of them.
+inline constexpr std::size_t kCodeEntries = data::kAreaCodes.size() + data::kCountryCodes.size();
+inline constexpr std::size_t kRegionKeySize = 2;
+
+consteval std::array<char, kRegionKeySize * data::kRegions.size()> lay_out_region_keys() {
+  std::array<char, kRegionKeySize * data::kRegions.size()> keys{};
+  for (std::size_t i = 0; i < data::kRegions.size(); ++i) {
+    for (std::size_t c = 0; c < kRegionKeySize; ++c) {
+      keys[i * kRegionKeySize + c] = data::kRegions[i].key[c];
+    }
+  }
+  return keys;
+}
+
+inline constexpr auto kRegionKeys = lay_out_region_keys();
+
+// An entry's packed key, as the blocks and the regions' keys give it.
+constexpr PackedKey packed_key_of(std::size_t position) {
+  if (position >= kCodeEntries) {
+    const std::size_t at = (position - kCodeEntries) * kRegionKeySize;
+    return pack_key({kRegionKeys.data() + at, kRegionKeySize});
+  }
+  const char* const line = kBlocks.bytes.data() + kBlocks.starts[position];
+  std::size_t digits = 0;
+  while (line[digits] >= '0' && line[digits] <= '9') {
+    ++digits;
+  }
+  return pack_key({line, digits});
+}
+
+consteval bool blocks_give_every_key() {
+  for (std::size_t i = 0; i < built::kEntryCount; ++i) {
+    if (packed_key_of(i) != built::kPackedKeys[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(blocks_give_every_key(), "the blocks and the regions' keys miss an entry's key");
 
 // The block of the answer at a position: an entry's, or the not-found line's.
 constexpr std::string_view block_at(std::size_t position) {

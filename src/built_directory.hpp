@@ -154,13 +154,7 @@ static_assert(kEntryCount * 3 < kIndexSlots);
 
 consteval std::array<IndexSlot, kIndexSlots> build_index() {
   std::array<IndexSlot, kIndexSlots> index{};
-  for (std::size_t i = 0; i < kEntryCount; ++i) {
-    std::size_t slot = home_slot(kPackedKeys[i]);
-    while (index[slot] != kEmptySlot) {
-      slot = next_slot(slot);
-    }
-    index[slot] = static_cast<IndexSlot>(i + 1);
-  }
+  fill_index(kPackedKeys, index);
   return index;
 }
 

@@ -4,9 +4,11 @@
 // library's users see it through kPlaces, the bridges through questions.hpp and blocks.hpp.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "blocks.hpp"
@@ -123,7 +125,8 @@ constexpr void for_each_served_word_start(Visit visit) {
       if (!excluded) {
         visit(line_start + at);
       }
-      const std::string_view word = line.substr(at, end - at);
+      // Within the line: substr's check could throw, which the module cannot.
+      const std::string_view word(line.data() + at, end - at);
       for (const std::string_view excluding : kExcludingWords) {
         bool same = word.size() == excluding.size();
         for (std::size_t i = 0; same && i < word.size(); ++i) {
@@ -157,8 +160,9 @@ constexpr bool folds_before(std::size_t a, std::size_t b) {
 }
 
 // The served word starts, sorted by what follows them, folded: a merge sort,
-// whose steps stay within what a compiler evaluates.
-consteval std::array<std::uint16_t, kServedWordStarts> sorted_word_starts() {
+// whose steps stay within what a compiler evaluates. Run by the compiler, and by
+// the library module for JavaScript at its first search (loaded_tables.hpp).
+constexpr std::array<std::uint16_t, kServedWordStarts> sorted_word_starts() {
   std::array<std::uint16_t, kServedWordStarts> starts{};
   std::size_t next = 0;
   for_each_served_word_start(
@@ -229,16 +233,26 @@ struct NearRuns {
   std::array<std::uint16_t, kLongestServedWord + 2> by_length;
 };
 
-// Each run's first start and count, in the order of the sorted starts; then
-// the same runs, shortest words first, as PlaceIndex reads them.
-consteval NearRuns near_runs() {
-  NearRuns in_order{};
+// The most starts that one run of equal words holds.
+consteval std::size_t longest_near_run() {
+  std::size_t longest = 0;
   std::size_t run = 0;
   for (std::size_t i = 0; i < kWordStarts.size(); ++i) {
-    if (i > 0 && same_served_word(kWordStarts[i - 1], kWordStarts[i])) {
-      if (in_order.counts[run - 1] == UINT8_MAX) {
-        table_is_wrong("a run of equal words outgrows its count");
-      }
+    run = (i > 0 && same_served_word(kWordStarts[i - 1], kWordStarts[i])) ? run + 1 : 1;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
+static_assert(longest_near_run() <= UINT8_MAX, "a run of equal words outgrows its count");
+
+// Each run's first start and count, in the order of the sorted starts; then
+// the same runs, shortest words first, as PlaceIndex reads them. Run by the
+// compiler, and by the library module at its first search.
+constexpr NearRuns near_runs(std::span<const std::uint16_t, kServedWordStarts> word_starts) {
+  NearRuns in_order{};
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < word_starts.size(); ++i) {
+    if (i > 0 && same_served_word(word_starts[i - 1], word_starts[i])) {
       ++in_order.counts[run - 1];
       continue;
     }
@@ -250,7 +264,7 @@ consteval NearRuns near_runs() {
   for (std::size_t length = 0; length <= kLongestServedWord; ++length) {
     runs.by_length[length] = static_cast<std::uint16_t>(next);
     for (std::size_t r = 0; r < kNearRunCount; ++r) {
-      if (served_word_size(kWordStarts[in_order.firsts[r]]) == length) {
+      if (served_word_size(word_starts[in_order.firsts[r]]) == length) {
         runs.firsts[next] = in_order.firsts[r];
         runs.counts[next++] = in_order.counts[r];
       }
@@ -259,7 +273,7 @@ consteval NearRuns near_runs() {
   runs.by_length[kLongestServedWord + 1] = static_cast<std::uint16_t>(next);
   return runs;
 }
-inline constexpr NearRuns kNearRuns = near_runs();
+inline constexpr NearRuns kNearRuns = near_runs(kWordStarts);
 
 // Where the sorted starts of each first character begin, as PlaceIndex reads
 // them; the starts are sorted, so each character's stand together.

@@ -54,6 +54,19 @@ constexpr std::size_t home_slot(PackedKey key) {
 
 constexpr std::size_t next_slot(std::size_t slot) { return (slot + 1) % kIndexSlots; }
 
+// Fills an empty index with the packed keys' positions, each in its home slot or
+// the first free slot after it.
+constexpr void fill_index(std::span<const PackedKey> packed_keys,
+                          std::span<IndexSlot, kIndexSlots> index) {
+  for (std::size_t i = 0; i < packed_keys.size(); ++i) {
+    std::size_t slot = home_slot(packed_keys[i]);
+    while (index[slot] != kEmptySlot) {
+      slot = next_slot(slot);
+    }
+    index[slot] = static_cast<IndexSlot>(i + 1);
+  }
+}
+
 // The position of the entry whose key equals the query byte for byte, or
 // packed_keys.size() when there is none. Keys are unique, so this is the first such
 // entry in directory order; the index finds it without testing the keys before it.

@@ -32,6 +32,7 @@
 #include "compile_time.hpp"
 #include "data/calling_codes.hpp"
 #include "directory.hpp"
+#include "tables.hpp"
 
 namespace orvalen {
 
@@ -113,7 +114,7 @@ inline constexpr std::size_t kAreaEntries = data::kAreaCodes.size();
 inline constexpr std::size_t kCountryEntriesEnd = kAreaEntries + data::kCountryCodes.size();
 
 constexpr std::size_t position_of_key(std::string_view key) {
-  return find_position(key, built::kPackedKeys, built::kIndex);
+  return find_position(key, tables::kPackedKeys, tables::kIndex);
 }
 
 // The first line of the area-code entry with this key.

@@ -13,6 +13,7 @@
 #include "number.hpp"
 #include "query.hpp"
 #include "search.hpp"
+#include "tables.hpp"
 #include "utf8.hpp"
 
 namespace orvalen {
@@ -36,7 +37,7 @@ inline constexpr const auto& kPlaceLineStarts = built::kPlaceLineStarts;
 // Find by key: the position of the entry whose key equals the query byte for
 // byte, or kEntryCount where none does.
 constexpr std::size_t position_of_query(std::string_view query) {
-  return find_position(query, built::kPackedKeys, built::kIndex);
+  return find_position(query, tables::kPackedKeys, tables::kIndex);
 }
 
 // The position of the entry that the command answers for this text as its one
@@ -74,7 +75,11 @@ constexpr FoldedText fold(Units units) {
 // the nearest spelling.
 template <typename Found>
 constexpr bool for_each_place_found(const FoldedText& text, Found found) {
+#if defined(ORVALEN_TABLES_AT_LOAD)
+  return loaded::places().for_each_found(text, found);
+#else
   return built::kPlaceIndex.for_each_found(text, found);
+#endif
 }
 
 // A whole number: the line that it leads to, its units read only as far as they

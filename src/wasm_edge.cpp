@@ -17,24 +17,11 @@
 namespace orvalen {
 namespace {
 
-// Up to four units of a short text, from the call's own arguments.
-class ArgumentUnits {
- public:
-  static constexpr std::size_t kUnits = 4;
-  constexpr ArgumentUnits(std::uint32_t length, std::array<unsigned, kUnits> units)
-      : units_(units), length_(std::min<std::size_t>(length, kUnits)) {}
-
-  constexpr unsigned next() { return at_ < length_ ? units_[at_++] : 0; }
-  [[nodiscard]] constexpr bool over() const { return at_ == length_; }
-
- private:
-  std::array<unsigned, kUnits> units_;
-  std::size_t length_;
-  std::size_t at_ = 0;
-};
-
 // A position in range: an entry's, or the not-found answer's.
 std::size_t clamp(std::uint32_t position) { return std::min<std::size_t>(position, kEntryCount); }
+
+// find's tables are made once, as the caller initializes the module (_initialize).
+[[gnu::constructor]] void load_tables() { loaded::load(); }
 
 }  // namespace
 }  // namespace orvalen
@@ -53,17 +40,6 @@ extern "C" __attribute__((export_name("set_text_reader"))) void orvalen_set_text
     std::uint32_t slot) {
   // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast,performance-no-int-to-ptr)
   orvalen::text_reader = reinterpret_cast<orvalen::TextReader>(std::uintptr_t{slot});
-}
-
-// The position that find gives for a text of up to four units, handed over as
-// arguments rather than through memory: the common case, a code as typed, in one
-// call. Units past length are not read.
-extern "C" __attribute__((export_name("find_short"), flatten)) std::uint32_t orvalen_find_short(
-    std::uint32_t length, std::uint32_t unit0, std::uint32_t unit1, std::uint32_t unit2,
-    std::uint32_t unit3) {
-  using orvalen::ArgumentUnits;
-  return static_cast<std::uint32_t>(orvalen::position_of(
-      ArgumentUnits(length, {unit0 & 0xFFFFU, unit1 & 0xFFFFU, unit2 & 0xFFFFU, unit3 & 0xFFFFU})));
 }
 
 // The position that find gives for the caller's text of length units, the first
@@ -101,11 +77,14 @@ extern "C" __attribute__((export_name("block_size"))) std::uint32_t orvalen_bloc
 // An entry's key; nothing past the entries.
 extern "C" __attribute__((export_name("key_data"))) const char* orvalen_key_data(
     std::uint32_t position) {
-  return position < orvalen::kEntryCount ? orvalen::blocks::key_at(position).data() : nullptr;
+  return position < orvalen::kEntryCount
+             ? orvalen::blocks::key_at(orvalen::tables::kPackedKeys, position).data()
+             : nullptr;
 }
 extern "C" __attribute__((export_name("key_size"))) std::uint32_t orvalen_key_size(
     std::uint32_t position) {
   return position < orvalen::kEntryCount
-             ? static_cast<std::uint32_t>(orvalen::blocks::key_at(position).size())
+             ? static_cast<std::uint32_t>(
+                   orvalen::blocks::key_at(orvalen::tables::kPackedKeys, position).size())
              : 0;
 }

@@ -1,7 +1,6 @@
 // The library module's edge, for JavaScript, as its two halves share it: the
 // caller's text, which crosses as UTF-16 units a chunk at a time. wasm_edge.cpp
-// answers codes, built for speed; wasm_edge_places.cpp finds places and whole
-// numbers, built for size.
+// answers codes; wasm_edge_places.cpp finds places and whole numbers.
 #pragma once
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 // The library module's edge for find by place and whole numbers, for JavaScript:
 // the caller's text crosses as in wasm_edge.cpp, and what is found stays in the
-// module's memory, where the caller reads it. Built for size: these calls do
-// more work than a crossing costs.
+// module's memory, where the caller reads it.
 #include <array>
 #include <cstddef>
 #include <cstdint>

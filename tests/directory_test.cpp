@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "built_directory.hpp"
+#include "built_places.hpp"
+#include "loaded_tables.hpp"
+
 namespace orvalen {
 namespace {
 
@@ -141,6 +145,19 @@ std::string golden_listing() {
     }
   }
   return rows;
+}
+
+// The library module for JavaScript makes its tables as it loads, by the code
+// that the compiler runs to build them; made at run time, they are the same.
+TEST(Directory, TablesMadeAtLoadAreTheCompilersOwn) {
+  loaded::load();
+  EXPECT_EQ(loaded::packed_keys, built::kPackedKeys);
+  EXPECT_EQ(loaded::index, built::kIndex);
+  EXPECT_EQ(&loaded::places(), &loaded::place_index);
+  EXPECT_EQ(loaded::word_starts, built::kWordStarts);
+  EXPECT_EQ(loaded::near_runs.firsts, built::kNearRuns.firsts);
+  EXPECT_EQ(loaded::near_runs.counts, built::kNearRuns.counts);
+  EXPECT_EQ(loaded::near_runs.by_length, built::kNearRuns.by_length);
 }
 
 TEST(Directory, IsExactlyTheGoldenListing) {

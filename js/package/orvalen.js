@@ -4,9 +4,9 @@
 // orvalen.mjs and orvalen.cjs, which add their own exports.
 //
 // The module is made on first use, so that importing the package costs next to
-// nothing. A code of up to four units crosses to the module as the arguments of
-// one call; a longer text is handed over as the module reads it, a chunk at a
-// time. The module forms the query, finds it and folds a place: this file only
+// nothing. A text's first chunk is written to the module's memory before the
+// call; a longer text is handed over as the module reads it, a chunk at a time.
+// The module forms the query, finds it and folds a place: this file only
 // carries units in and turns the module's bytes into strings, once each.
 
 // The module's bytes: in the package, base64, which Node.js decodes at once; in
@@ -164,11 +164,8 @@ function find(made, code) {
   if (typeof code !== "string") throw notAString("a code", code);
   const known = made.positions.get(code);
   if (known !== undefined) return known;
-  const length = code.length;
-  const position = length <= 4
-    ? made.core.find_short(length, code.charCodeAt(0), code.charCodeAt(1), code.charCodeAt(2), code.charCodeAt(3))
-    : ask(made, made.core.find, code);
-  if (length <= rememberedLength) {
+  const position = ask(made, made.core.find, code);
+  if (code.length <= rememberedLength) {
     if (made.positions.size === rememberedTexts) made.positions.clear();
     made.positions.set(code, position);
   }
