@@ -14,6 +14,8 @@
 
 #include "answer.hpp"
 #include "answer_lines.hpp"
+#include "ascii.hpp"
+#include "built_directory.hpp"
 #include "directory.hpp"
 
 namespace orvalen::blocks {
@@ -102,7 +104,6 @@ inline constexpr std::array<std::uint16_t, built::kLineCount> kLineStarts = lay_
 // The regions' keys, two letters each, in directory order. A code's key is the
 // digits that begin its entry's first line, so that a build which makes its
 // packed keys as it loads needs no other copy of them.
-inline constexpr std::size_t kCodeEntries = data::kAreaCodes.size() + data::kCountryCodes.size();
 inline constexpr std::size_t kRegionKeySize = 2;
 
 consteval std::array<char, kRegionKeySize * data::kRegions.size()> lay_out_region_keys() {
@@ -119,13 +120,13 @@ inline constexpr auto kRegionKeys = lay_out_region_keys();
 
 // An entry's packed key, as the blocks and the regions' keys give it.
 constexpr PackedKey packed_key_of(std::size_t position) {
-  if (position >= kCodeEntries) {
-    const std::size_t at = (position - kCodeEntries) * kRegionKeySize;
+  if (position >= built::kCodeEntryCount) {
+    const std::size_t at = (position - built::kCodeEntryCount) * kRegionKeySize;
     return pack_key({kRegionKeys.data() + at, kRegionKeySize});
   }
   const char* const line = kBlocks.bytes.data() + kBlocks.starts[position];
   std::size_t digits = 0;
-  while (line[digits] >= '0' && line[digits] <= '9') {
+  while (is_digit(line[digits])) {
     ++digits;
   }
   return pack_key({line, digits});

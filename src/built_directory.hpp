@@ -88,6 +88,8 @@ constexpr std::size_t total_lines(const Rows& rows) {
 
 inline constexpr std::size_t kEntryCount =
     kAreaCodes.size() + kCountryCodes.size() + kRegions.size();
+// The entries of the area codes and the country codes, which come before the regions'.
+inline constexpr std::size_t kCodeEntryCount = kAreaCodes.size() + kCountryCodes.size();
 inline constexpr std::size_t kLineCount =
     total_lines(kAreaCodes) + total_lines(kCountryCodes) + total_lines(kRegions);
 

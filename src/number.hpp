@@ -111,7 +111,7 @@ constexpr std::size_t plan_code_length(std::string_view digits) {
 // ---- The directory's lines for a code ----
 
 inline constexpr std::size_t kAreaEntries = data::kAreaCodes.size();
-inline constexpr std::size_t kCountryEntriesEnd = kAreaEntries + data::kCountryCodes.size();
+inline constexpr std::size_t kCountryEntriesEnd = built::kCodeEntryCount;
 
 constexpr std::size_t position_of_key(std::string_view key) {
   return find_position(key, tables::kPackedKeys, tables::kIndex);

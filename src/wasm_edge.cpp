@@ -5,11 +5,8 @@
 #include "wasm_edge.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <span>
-#include <string_view>
 
 #include "blocks.hpp"
 #include "questions.hpp"
