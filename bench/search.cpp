@@ -13,7 +13,7 @@
 #include <new>
 #include <string_view>
 
-#include "orvalen.hpp"
+#include "core/orvalen.hpp"
 
 namespace {
 

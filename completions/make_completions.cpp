@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "orvalen.hpp"
+#include "core/orvalen.hpp"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "find.hpp"
+#include "core/utf8.hpp"
 #include "fuzz/fuzzing.hpp"
-#include "utf8.hpp"
+#include "orvalen-find/run.hpp"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "command_line.hpp"
-#include "directory.hpp"
+#include "core/directory.hpp"
+#include "core/query.hpp"
 #include "fuzz/fuzzing.hpp"
-#include "query.hpp"
+#include "platform/windows_command_line.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "answer.hpp"
+#include "core/answer.hpp"
 #include "fuzz/fuzzing.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

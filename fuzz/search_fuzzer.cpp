@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/orvalen.hpp"
 #include "fuzz/fuzzing.hpp"
-#include "orvalen.hpp"
-#include "tests/restated_search.hpp"
+#include "tests/core/restated_search.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // A copy of exactly the input's bytes, so that a read past them is caught.

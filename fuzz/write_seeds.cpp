@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "directory.hpp"
+#include "core/directory.hpp"
 
 namespace {
 

@@ -20,12 +20,12 @@
 #include <span>
 #include <string_view>
 
-#include "answer.hpp"
-#include "directory.hpp"
-#include "find_posix_edge.hpp"
-#include "query.hpp"
-#include "questions.hpp"
-#include "search.hpp"
+#include "core/answer.hpp"
+#include "core/directory.hpp"
+#include "core/query.hpp"
+#include "core/questions.hpp"
+#include "core/search.hpp"
+#include "orvalen-find/posix_edge.hpp"
 #include "version.hpp"
 
 namespace {

@@ -1,0 +1,160 @@
+#include "json.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "core/built_directory.hpp"
+#include "core/utf8.hpp"
+#include "found.hpp"
+#include "output.hpp"
+
+namespace orvalen::find {
+namespace {
+
+using namespace std::string_view_literals;
+
+// A line in JSON is its code and its place, each copied as it stands: every
+// line is printable ASCII with no quote or backslash, which JSON would escape.
+constexpr bool needs_no_escape(std::string_view line) {
+  return std::all_of(line.begin(), line.end(),
+                     [](char c) { return c >= ' ' && c <= '~' && c != '"' && c != '\\'; });
+}
+static_assert(std::all_of(built::kLines.begin(), built::kLines.end(), needs_no_escape));
+
+// Each line's JSON between its braces, laid out at compile time, found_by's
+// value last and left open: "code":"212","place":"Morocco","found_by":"
+constexpr std::string_view kCodeKey = R"("code":")";
+constexpr std::string_view kPlaceKey = R"(","place":")";
+constexpr std::string_view kFoundByKey = R"(","found_by":")";
+
+consteval std::size_t json_bodies_size() {
+  std::size_t size = 0;
+  for (const std::string_view line : built::kLines) {
+    size += kCodeKey.size() + line.size() - built::kPlaceMark.size() + kPlaceKey.size() +
+            kFoundByKey.size();
+  }
+  return size;
+}
+
+struct JsonBodies {
+  std::array<char, json_bodies_size()> bytes;
+  std::array<std::uint16_t, built::kLineCount + 1> starts;
+};
+static_assert(json_bodies_size() <= UINT16_MAX, "the JSON bodies outgrow their offsets");
+
+consteval JsonBodies lay_out_json_bodies() {
+  JsonBodies bodies{};
+  std::size_t end = 0;
+  const auto add = [&](std::string_view text) {
+    for (const char c : text) {
+      bodies.bytes[end++] = c;
+    }
+  };
+  for (std::size_t i = 0; i < built::kLineCount; ++i) {
+    const std::string_view line = built::kLines[i];
+    const std::size_t place = built::place_start(line);
+    bodies.starts[i] = static_cast<std::uint16_t>(end);
+    add(kCodeKey);
+    add(line.substr(0, place - built::kPlaceMark.size()));
+    add(kPlaceKey);
+    add(line.substr(place));
+    add(kFoundByKey);
+  }
+  bodies.starts[built::kLineCount] = static_cast<std::uint16_t>(end);
+  return bodies;
+}
+constexpr JsonBodies kJsonBodies = lay_out_json_bodies();
+
+constexpr std::string_view json_body_of(std::size_t line) {
+  return {kJsonBodies.bytes.data() + kJsonBodies.starts[line],
+          static_cast<std::size_t>(kJsonBodies.starts[line + 1] - kJsonBodies.starts[line])};
+}
+
+// The end of a line's JSON object, found_by's value and all.
+constexpr std::string_view json_end_of(FoundBy found_by) {
+  switch (found_by) {
+    case FoundBy::kCode:
+      return "code\"}\n";
+    case FoundBy::kNumber:
+      return "number\"}\n";
+    case FoundBy::kPlace:
+      return "place\"}\n";
+    case FoundBy::kAll:
+      break;
+  }
+  return "all\"}\n";
+}
+
+template <typename Sink>
+void put_json_text_to(Sink& out, std::string_view bytes) {
+  static constexpr std::string_view kHex = "0123456789abcdef";
+  static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+  for_each_utf8_run(
+      bytes,
+      [&](std::string_view run) {
+        std::size_t plain = 0;
+        for (std::size_t i = 0; i < run.size(); ++i) {
+          const auto c = static_cast<unsigned char>(run[i]);
+          if (c >= 0x20U && c != '"' && c != '\\') {
+            continue;
+          }
+          out.put(between(run, plain, i));
+          plain = i + 1;
+          switch (c) {
+            case '"':
+              out.put("\\\""sv);
+              break;
+            case '\\':
+              out.put("\\\\"sv);
+              break;
+            case '\n':
+              out.put("\\n"sv);
+              break;
+            case '\r':
+              out.put("\\r"sv);
+              break;
+            case '\t':
+              out.put("\\t"sv);
+              break;
+            default:
+              out.put("\\u00"sv);
+              out.put(kHex[c >> 4U]);
+              out.put(kHex[c & 0xFU]);
+          }
+        }
+        out.put(between(run, plain, run.size()));
+      },
+      [&] { out.put(kReplacement); });
+}
+
+}  // namespace
+
+void put_json_text(Output& out, std::string_view bytes) { put_json_text_to(out, bytes); }
+void put_json_text(EscapedText& out, std::string_view bytes) { put_json_text_to(out, bytes); }
+
+// The one writer of JSON Lines: each call writes one object, then LF. Keys in
+// this order, no blanks: "input" (--each only), then "code", the line's text
+// before its first " - ", "place", the rest, and "found_by": "code", "number",
+// "place" or "all". With no line, code, place and found_by are null.
+void put_json(Output& out, const JsonInput* input, std::optional<std::size_t> line,
+              FoundBy found_by) {
+  out.put('{');
+  if (input != nullptr) {
+    out.put(R"("input":")"sv);
+    input->escaped ? out.put(input->text) : put_json_text_to(out, input->text);
+    out.put(R"(",)"sv);
+  }
+  if (!line) {
+    out.put(R"("code":null,"place":null,"found_by":null})"
+            "\n"sv);
+    return;
+  }
+  out.put(json_body_of(*line));
+  out.put(json_end_of(found_by));
+}
+
+}  // namespace orvalen::find

@@ -1,0 +1,59 @@
+// orvalen-find's JSON Lines: the one writer of its objects, and a text from
+// outside as a JSON string's contents.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "found.hpp"
+#include "output.hpp"
+
+namespace orvalen::find {
+
+// A line of input for "input": its bytes, or their JSON form already made.
+struct JsonInput {
+  std::string_view text;
+  bool escaped = false;
+};
+
+// A line's JSON form made once, for each of its objects, where it fits the room.
+class EscapedText {
+ public:
+  explicit EscapedText(std::span<char> room) : room_(room) {}
+  void put(std::string_view bytes) {
+    fits_ = fits_ && bytes.size() <= room_.size() - size_;
+    if (fits_) {
+      copy_bytes(bytes, room_.data() + size_);
+      size_ += bytes.size();
+    }
+  }
+  void put(char c) { put(std::string_view(&c, 1)); }
+  // The input as put_json takes it: its JSON form, or, where that did not fit,
+  // its bytes, escaped anew for each object.
+  [[nodiscard]] JsonInput input_for(std::string_view bytes) const {
+    return fits_ ? JsonInput{.text = {room_.data(), size_}, .escaped = true}
+                 : JsonInput{.text = bytes, .escaped = false};
+  }
+
+ private:
+  std::span<char> room_;
+  std::size_t size_ = 0;
+  bool fits_ = true;
+};
+
+// A text from outside as a JSON string's contents: invalid UTF-8 made U+FFFD, as
+// a WHATWG TextDecoder makes it, then what JSON must escape: the quote, the
+// backslash and control characters (U+0000 to U+001F).
+void put_json_text(Output& out, std::string_view bytes);
+void put_json_text(EscapedText& out, std::string_view bytes);
+
+// The one writer of JSON Lines: each call writes one object, then LF. Keys in
+// this order, no blanks: "input" (--each only), then "code", the line's text
+// before its first " - ", "place", the rest, and "found_by": "code", "number",
+// "place" or "all". With no line, code, place and found_by are null.
+void put_json(Output& out, const JsonInput* input, std::optional<std::size_t> line,
+              FoundBy found_by);
+
+}  // namespace orvalen::find

@@ -1,0 +1,60 @@
+// orvalen-find's options: what the arguments ask for, and the words of its usage,
+// help and version.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+#include "version.hpp"
+
+namespace orvalen::find {
+
+inline constexpr std::string_view kUsage =
+    "usage: orvalen-find [--json] TEXT...\n"
+    "       orvalen-find [--json] --all\n"
+    "       orvalen-find --each < LINES\n";
+
+inline constexpr std::string_view kHelpBody =
+    "\n"
+    "Tell where a dialling code, a place or a whole telephone number leads, one\n"
+    "directory line a line: the code's own lines, then the number's, then the\n"
+    "places that the text finds.\n"
+    "\n"
+    "  --json     each line as a JSON object: {\"code\":...,\"place\":...,\"found_by\":...}\n"
+    "  --all      every line of the directory\n"
+    "  --each     answer each line of standard input as JSON Lines, the line first\n"
+    "  --help     show this help\n"
+    "  --version  show the version\n"
+    "  --         end the options\n"
+    "\n"
+    "Exit status: 0 when a line was written, 1 when nothing was found, 2 on an error.\n";
+
+inline constexpr std::string_view kVersionLine = "orvalen-find " ORVALEN_VERSION "\n";
+
+// What the arguments ask for. Options come first; the first argument that is not
+// one, or whatever follows "--", starts the text.
+enum class Action {
+  kText,     // answer the text
+  kAll,      // every distinct line of the directory
+  kEach,     // each line of standard input
+  kHelp,     // the usage, on standard output
+  kVersion,  // "orvalen-find 1.1"
+  kMisuse,   // a message and the usage on standard error
+};
+
+struct Options {
+  Action action = Action::kText;
+  bool json = false;
+  std::size_t text_start = 0;  // where the text's arguments start
+  // For kMisuse: what is wrong, and the argument it names, if one.
+  std::string_view problem;
+  std::string_view argument;
+};
+
+// Reads the options alone: no I/O, nothing but the arguments. --help and
+// --version win over everything but an unknown option; conflicts are checked
+// once every option is read.
+[[nodiscard]] Options parse_options(std::span<const char* const> arguments);
+
+}  // namespace orvalen::find

@@ -1,0 +1,114 @@
+// What a run writes: standard output through the room's output, in as few
+// writes as it fills, and one-line reports on standard error.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <span>
+#include <string_view>
+
+#include "io.hpp"
+
+namespace orvalen::find {
+
+// The bytes from one place in a text to another, both within it. Unlike substr
+// it has no way to throw: the command links no C++ runtime.
+constexpr std::string_view between(std::string_view text, std::size_t from, std::size_t to) {
+  return {text.data() + from, to - from};
+}
+
+// Bytes to where they go, a word at a time: most pieces of a line of output are
+// a few bytes long, and a call of the C library's memcpy costs more to start than
+// such a copy takes (musl's most of all).
+inline void copy_bytes(std::string_view bytes, char* to) {
+  const char* from = bytes.data();
+  std::size_t size = bytes.size();
+  for (; size >= sizeof(std::uint64_t); size -= sizeof(std::uint64_t)) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, from, sizeof word);
+    std::memcpy(to, &word, sizeof word);
+    from += sizeof word;
+    to += sizeof word;
+  }
+  for (; size > 0; --size) {
+    *to++ = *from++;
+  }
+}
+
+// Standard output through the room's output, one write when it fills and at
+// each flush. After a write fails nothing more is written; error() tells why.
+class Output {
+ public:
+  Output(const Io& io, std::span<char> room) : io_(io), room_(room) {}
+
+  void put(std::string_view bytes) {
+    if (bytes.size() > room_.size() - size_) {
+      flush();
+      if (bytes.size() > room_.size()) {
+        write(bytes);
+        return;
+      }
+    }
+    copy_bytes(bytes, room_.data() + size_);
+    size_ += bytes.size();
+  }
+
+  void put(char c) {
+    if (size_ == room_.size()) {
+      flush();
+      if (room_.empty()) {
+        write({&c, 1});
+        return;
+      }
+    }
+    room_[size_++] = c;
+  }
+
+  void flush() {
+    write({room_.data(), size_});
+    size_ = 0;
+  }
+
+  [[nodiscard]] unsigned error() const { return error_; }
+
+ private:
+  void write(std::string_view bytes) {
+    if (error_ == 0 && !bytes.empty()) {
+      error_ = io_.write_out(bytes);
+    }
+  }
+
+  const Io& io_;
+  std::span<char> room_;
+  std::size_t size_ = 0;
+  unsigned error_ = 0;
+};
+
+// What a run found, and whether it failed (after its report).
+struct Outcome {
+  bool found = false;
+  bool failed = false;
+};
+
+// One line on standard error: the program's name, then the parts.
+void report(const Io& io, std::initializer_list<std::string_view> parts);
+
+// A count in decimal, for a report.
+struct Decimal {
+  explicit Decimal(std::size_t value) {
+    do {
+      digits[--start] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    } while (value != 0);
+  }
+  [[nodiscard]] std::string_view text() const {
+    return {digits.data() + start, digits.size() - start};
+  }
+  std::array<char, 20> digits{};
+  std::size_t start = digits.size();
+};
+
+}  // namespace orvalen::find

@@ -1,0 +1,425 @@
+// orvalen-find's run in process, against a fake platform that plays standard
+// input in chunks, records every write and can fail them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "orvalen-find/options.hpp"
+#include "orvalen-find/run.hpp"
+
+namespace orvalen::find {
+namespace {
+
+constexpr unsigned kWriteFault = 28;
+constexpr unsigned kReadFault = 5;
+
+class FakeIo {
+ public:
+  explicit FakeIo(std::vector<std::string> chunks = {}) : chunks_(std::move(chunks)) {}
+
+  unsigned write_out(std::string_view bytes) {
+    if (out_.size() + bytes.size() > out_limit) {
+      return kWriteFault;
+    }
+    out_.append(bytes);
+    events.push_back("write");
+    return 0;
+  }
+  void write_err(std::string_view bytes) { err_.append(bytes); }
+  ReadStep read_in(std::span<char> room) {
+    events.push_back("read");
+    if (next_ == fail_read_at) {
+      return {.error = kReadFault};
+    }
+    if (next_ >= chunks_.size()) {
+      return {};
+    }
+    const std::string& chunk = chunks_.at(next_);
+    ++next_;
+    EXPECT_LE(chunk.size(), room.size());
+    std::copy(chunk.begin(), chunk.end(), room.begin());
+    return {.size = chunk.size()};
+  }
+  static std::string_view reason(unsigned error) {
+    return error == kWriteFault ? "No space left on device" : "Input/output error";
+  }
+
+  [[nodiscard]] const std::string& out() const { return out_; }
+  [[nodiscard]] const std::string& err() const { return err_; }
+
+  std::size_t out_limit = std::string::npos;
+  std::size_t fail_read_at = std::string::npos;
+  std::vector<std::string> events;
+
+ private:
+  std::vector<std::string> chunks_;
+  std::size_t next_ = 0;
+  std::string out_;
+  std::string err_;
+};
+
+// A room of the given sizes, for a test alone.
+struct TestRoom {
+  explicit TestRoom(std::size_t text_size = 4096, std::size_t output_size = 256,
+                    std::size_t escaped_size = 4096)
+      : text(text_size), input(4096), output(output_size), escaped(escaped_size) {}
+  [[nodiscard]] Room room() {
+    return {.text = text, .input = input, .output = output, .escaped = escaped};
+  }
+  std::vector<char> text;
+  std::vector<char> input;
+  std::vector<char> output;
+  std::vector<char> escaped;
+};
+
+struct RunResult {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+RunResult run_with(const std::vector<std::string>& arguments, FakeIo& io,
+                   TestRoom room = TestRoom()) {
+  std::vector<const char*> pointers;
+  pointers.reserve(arguments.size());
+  for (const std::string& argument : arguments) {
+    pointers.push_back(argument.c_str());
+  }
+  const int status = run(pointers, Io(io), room.room());
+  return {status, io.out(), io.err()};
+}
+
+RunResult run_find(const std::vector<std::string>& arguments, std::vector<std::string> input = {}) {
+  FakeIo io(std::move(input));
+  return run_with(arguments, io);
+}
+
+// --each, where a line's JSON form is made once and where it does not fit its
+// room and is made for each object: the same bytes either way.
+RunResult run_each(const std::string& input) {
+  FakeIo io({input});
+  RunResult made_once = run_with({"--each"}, io);
+  FakeIo again({input});
+  const RunResult made_each_time = run_with({"--each"}, again, TestRoom(4096, 256, 4));
+  EXPECT_EQ(made_once.out, made_each_time.out);
+  return made_once;
+}
+
+constexpr std::string_view kUsage =
+    "usage: orvalen-find [--json] TEXT...\n"
+    "       orvalen-find [--json] --all\n"
+    "       orvalen-find --each < LINES\n";
+
+constexpr std::string_view k617 =
+    "617 - Far Eastern Massachusetts (Only Boston and surrounding areas)";
+
+TEST(Find, MisuseIsReportedWithTheUsageAndStatus2) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{}, "no text: give TEXT, --all or --each"},
+      {{"--json"}, "no text: give TEXT, --all or --each"},
+      {{"--"}, "no text: give TEXT, --all or --each"},
+      {{"--bogus", "212"}, "unknown option: --bogus"},
+      {{"-j", "212"}, "unknown option: -j"},
+      {{"--json", "--help=x"}, "unknown option: --help=x"},
+      {{"--all", "212"}, "--all takes no text"},
+      {{"--each", "212"}, "--each takes no text: it reads standard input"},
+      {{"--all", "--each"}, "--all and --each cannot be given together"},
+      {{"--each", "--json", "--all"}, "--all and --each cannot be given together"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    const RunResult result = run_find(c.arguments, {"212\n"});
+    EXPECT_EQ(result.status, kExitError);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "orvalen-find: " + c.message + "\n" + std::string(kUsage));
+  }
+}
+
+TEST(Find, HelpAndVersionGoToStandardOutput) {
+  for (const auto& arguments : std::vector<std::vector<std::string>>{
+           {"--help"}, {"--json", "--help", "212"}, {"--help", "--version"}, {"--all", "--help"}}) {
+    const RunResult result = run_find(arguments);
+    EXPECT_EQ(result.status, kExitFound);
+    EXPECT_TRUE(result.out.starts_with(kUsage)) << result.out;
+    EXPECT_NE(result.out.find("Exit status: 0 when"), std::string::npos);
+    EXPECT_EQ(result.err, "");
+  }
+  const RunResult version = run_find({"--version", "--help"});
+  EXPECT_EQ(version.out, "orvalen-find 1.1\n");
+  EXPECT_EQ(version.status, kExitFound);
+}
+
+TEST(Find, AnswersTheCodeThenTheNumberThenThePlacesEachLineOnce) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {{"212"}, "212 - New York City (Includes Manhattan)\n212 - Morocco\n"},
+      {{"  2", "12"}, ""},  // joined: "  2 12", not a code as the command reads it
+      {{"", "212"}, "212 - New York City (Includes Manhattan)\n212 - Morocco\n"},
+      {{"boston"}, std::string(k617) + "\n"},
+      {{"BOS", "ton"}, ""},  // joined with a blank: "bos ton"
+      {{"+44 20 7946 0958"}, "44 - United Kingdom\n"},
+      {{"(212)", "555-0123"}, "212 - New York City (Includes Manhattan)\n"},
+      // MA's entry, then the places that "ma" starts, less those already written.
+      {{"ma"},
+       "413 - Western Massachusetts\n"
+       "508 - Eastern Massachusetts (Excluding Boston)\n"
+       "617 - Far Eastern Massachusetts (Only Boston and surrounding areas)\n"
+       "204 - Manitoba (Canada)\n"
+       "207 - Maine\n"
+       "212 - New York City (Includes Manhattan)\n"
+       "301 - Western Maryland\n"
+       "410 - Eastern Maryland\n"
+       "39 - San Marino and Vatican City\n"
+       "265 - Malawi\n"
+       "60 - Malyasia\n"
+       "223 - Mali\n"
+       "356 - Malta\n"
+       "204 - Manitoba\n"},
+      {{"--", "--json"}, ""},
+      {{"xyzzy"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    const RunResult result = run_find(c.arguments);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.status, c.out.empty() ? kExitNothingFound : kExitFound);
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+// One object as --json writes it.
+std::string json(std::string_view code, std::string_view place, std::string_view found_by) {
+  return std::string("{\"code\":\"")
+      .append(code)
+      .append("\",\"place\":\"")
+      .append(place)
+      .append("\",\"found_by\":\"")
+      .append(found_by)
+      .append("\"}\n");
+}
+
+TEST(Find, JsonSplitsEachLineAtItsFirstDash) {
+  EXPECT_EQ(
+      run_find({"--json", "212"}).out,
+      json("212", "New York City (Includes Manhattan)", "code") + json("212", "Morocco", "code"));
+  const std::string_view far_eastern =
+      "Far Eastern Massachusetts (Only Boston and surrounding areas)";
+  EXPECT_EQ(run_find({"--json", "+1 (617) 555-0100 ext. 12"}).out,
+            json("617", far_eastern, "number"));
+  EXPECT_EQ(run_find({"--json", "Boston"}).out, json("617", far_eastern, "place"));
+}
+
+TEST(Find, AllListsEachDistinctLineOnceInDirectoryOrder) {
+  const RunResult plain = run_find({"--all"});
+  EXPECT_EQ(plain.status, kExitFound);
+  EXPECT_TRUE(plain.out.starts_with("201 - Northern New Jersey\n")) << plain.out.substr(0, 80);
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < plain.out.size();) {
+    const std::size_t end = plain.out.find('\n', at);
+    lines.push_back(plain.out.substr(at, end - at));
+    at = end + 1;
+  }
+  EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()).size(), lines.size());
+  // Every line that a code finds is among them, 212's second line (a country's)
+  // after its first.
+  const auto at = [&](std::string_view line) {
+    return std::find(lines.begin(), lines.end(), line);
+  };
+  EXPECT_LT(at("212 - New York City (Includes Manhattan)"), at("212 - Morocco"));
+  EXPECT_NE(at("44 - United Kingdom"), lines.end());
+  const RunResult all_json = run_find({"--json", "--all"});
+  EXPECT_TRUE(all_json.out.starts_with(json("201", "Northern New Jersey", "all")));
+  EXPECT_EQ(std::count(all_json.out.begin(), all_json.out.end(), '\n'), std::ssize(lines));
+}
+
+// Each line of standard input is answered as the same text given as arguments.
+TEST(Find, EachLineIsAnsweredAsItsTextWouldBe) {
+  const std::vector<std::string> texts = {
+      "212", "ny",         "boston",      "+44 20 7946 0958", "(212) 555-0123",
+      "ma",  "cincinnati", "nothing here"};
+  std::string input;
+  std::string expected;
+  for (const std::string& text : texts) {
+    input += text + "\n";
+    const RunResult alone = run_find({"--json", text});
+    if (alone.out.empty()) {
+      expected += R"({"input":")" + text +
+                  R"(","code":null,"place":null,"found_by":null})"
+                  "\n";
+    }
+    for (std::size_t at = 0; at < alone.out.size();) {
+      const std::size_t end = alone.out.find('\n', at);
+      expected += R"({"input":")" + text + "\"," + alone.out.substr(at + 1, end - at);
+      at = end + 1;
+    }
+  }
+  // Every way of cutting the input into reads gives the same.
+  for (const std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{7}, input.size()}) {
+    SCOPED_TRACE(chunk);
+    std::vector<std::string> chunks;
+    for (std::size_t at = 0; at < input.size(); at += chunk) {
+      chunks.push_back(input.substr(at, chunk));
+    }
+    const RunResult result = run_find({"--each"}, chunks);
+    EXPECT_EQ(result.out, expected);
+    EXPECT_EQ(result.status, kExitFound);
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+TEST(Find, EachReadsLinesAsTheyEnd) {
+  struct Case {
+    std::string input;
+    std::vector<std::string> inputs;  // each line's "input", as JSON holds it
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"", {}, kExitNothingFound},
+      {"\n", {""}, kExitNothingFound},
+      {"44", {"44"}, kExitFound},           // a last line without LF counts
+      {"44\r\n", {"44"}, kExitFound},       // a CR before the LF is dropped
+      {"44\r\r\n", {"44\\r"}, kExitFound},  // only one; the code ends at the other
+      {"x\ry\n", {"x\\ry"}, kExitNothingFound},
+      {"a\n\nb\n", {"a", "", "b"}, kExitNothingFound},
+      {"say \"hi\"\\\t\x01\x1f\x7f\n",
+       {"say \\\"hi\\\"\\\\\\t\\u0001\\u001f\x7f"},
+       kExitNothingFound},
+      {std::string("a\0b\n", 4), {"a\\u0000b"}, kExitNothingFound},
+      {"Z\xc3\xbcrich \xf0\x9f\x93\x9e\n", {"Z\xc3\xbcrich \xf0\x9f\x93\x9e"}, kExitNothingFound},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.input));
+    const RunResult result = run_each(c.input);
+    std::vector<std::string> inputs;
+    for (std::size_t at = 0; (at = result.out.find(R"({"input":")", at)) != std::string::npos;) {
+      at += 10;
+      const std::size_t end = result.out.find(R"(","code":)", at);
+      inputs.push_back(result.out.substr(at, end - at));
+    }
+    EXPECT_EQ(inputs, c.inputs) << result.out;
+    EXPECT_EQ(result.status, c.status);
+  }
+}
+
+// Where a TextDecoder writes U+FFFD: once for each maximal ill-formed subsequence.
+TEST(Find, EachInputReplacesInvalidUtf8AsTextDecoderDoes) {
+  constexpr std::string_view kR = "\xEF\xBF\xBD";
+  const auto r = [&](int times) {
+    std::string s;
+    for (int i = 0; i < times; ++i) {
+      s += kR;
+    }
+    return s;
+  };
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"\xff", r(1)},
+      {"\xc0\x80", r(2)},  // an overlong lead is no lead
+      {"\xc3", r(1)},      // cut short at the end
+      {"\xc3"
+       "a",
+       r(1) + "a"},            // the byte that breaks it starts afresh
+      {"\xe0\x80\x80", r(3)},  // E0 takes A0 to BF next
+      {"\xe0\xa0", r(1)},
+      {"\xed\xa0\x80", r(3)},  // a surrogate
+      {"\xed\x9f\xbf", "\xed\x9f\xbf"},
+      {"\xf0\x8f\xbf\xbf", r(4)},
+      {"\xf0\x9f\x98"
+       "a",
+       r(1) + "a"},
+      {"\xf4\x90\x80\x80", r(4)},  // past U+10FFFF
+      {"\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"},
+      {"\xf5\x80", r(2)},
+      {"\x80\xbf", r(2)},
+      {"a\xe2\x82\xac\xe2\x82"
+       "b",
+       "a\xe2\x82\xac" + r(1) + "b"},
+  };
+  for (const auto& [bytes, text] : cases) {
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    const RunResult result = run_each(bytes + "\n");
+    EXPECT_EQ(result.out, R"({"input":")" + text +
+                              R"(","code":null,"place":null,"found_by":null})"
+                              "\n");
+  }
+}
+
+TEST(Find, EachWritesALinesAnswersBeforeReadingOn) {
+  FakeIo io({"212\nbos", "ton\n", "ny\n"});
+  const RunResult result = run_with({"--each"}, io, TestRoom(4096, 4096));
+  EXPECT_EQ(result.status, kExitFound);
+  // The output room holds each read's answers: one write after each.
+  const std::vector<std::string> expected = {"read", "write", "read", "write",
+                                             "read", "write", "read"};
+  EXPECT_EQ(io.events, expected);
+}
+
+TEST(Find, AWriteThatFailsIsReportedWithStatus2) {
+  for (const auto& arguments : std::vector<std::vector<std::string>>{
+           {"212"}, {"--all"}, {"--json", "ny"}, {"--each"}, {"--version"}}) {
+    SCOPED_TRACE(testing::PrintToString(arguments));
+    FakeIo io(std::vector<std::string>(50, "212\n"));
+    io.out_limit = 10;
+    const RunResult result = run_with(arguments, io);
+    EXPECT_EQ(result.status, kExitError);
+    EXPECT_EQ(result.err, "orvalen-find: write error: No space left on device\n");
+    EXPECT_EQ(result.out, "");
+    if (arguments == std::vector<std::string>{"--each"}) {
+      // It stops reading at the first failure.
+      EXPECT_LT(std::count(io.events.begin(), io.events.end(), "read"), 5);
+    }
+  }
+}
+
+TEST(Find, AReadThatFailsIsReportedWithStatus2AfterWhatCameBefore) {
+  FakeIo io({"212\n", "ny\n"});
+  io.fail_read_at = 1;
+  const RunResult result = run_with({"--each"}, io);
+  EXPECT_EQ(result.status, kExitError);
+  EXPECT_EQ(result.err, "orvalen-find: read error: Input/output error\n");
+  EXPECT_TRUE(result.out.starts_with(R"({"input":"212","code":"212")")) << result.out;
+  EXPECT_EQ(result.out.find("\"ny\""), std::string::npos);
+}
+
+TEST(Find, ATextLongerThanItsRoomIsAnError) {
+  FakeIo io({"212\n", std::string(9, 'x') + "\n", "ny\n"});
+  const RunResult each = run_with({"--each"}, io, TestRoom(8));
+  EXPECT_EQ(each.status, kExitError);
+  EXPECT_EQ(each.err, "orvalen-find: line 2 is longer than 8 bytes\n");
+  EXPECT_TRUE(each.out.starts_with(R"({"input":"212")")) << each.out;
+  EXPECT_EQ(each.out.find("\"ny\""), std::string::npos);
+
+  FakeIo fits({std::string(7, 'x') + "\r\n"});
+  EXPECT_EQ(run_with({"--each"}, fits, TestRoom(8)).status, kExitNothingFound);
+
+  FakeIo text;
+  const RunResult joined = run_with({"boston", "mass"}, text, TestRoom(8));
+  EXPECT_EQ(joined.status, kExitError);
+  EXPECT_EQ(joined.err, "orvalen-find: the text is longer than 8 bytes\n");
+  EXPECT_EQ(joined.out, "");
+}
+
+TEST(Find, OptionsStopAtTheText) {
+  const Options options = parse_options(std::array<const char*, 4>{"--json", "212", "--all", "-x"});
+  EXPECT_EQ(options.action, Action::kText);
+  EXPECT_TRUE(options.json);
+  EXPECT_EQ(options.text_start, 1U);
+  EXPECT_EQ(parse_options(std::array<const char*, 2>{"-", "--all"}).text_start, 0U);
+  EXPECT_EQ(parse_options(std::array<const char*, 3>{"--", "--", "x"}).text_start, 1U);
+}
+
+}  // namespace
+}  // namespace orvalen::find
