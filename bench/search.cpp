@@ -1,8 +1,11 @@
 // Find by place, per call: nanoseconds a search for a short text with many
-// results, a long one, and texts that find nothing, and proof that a search
-// allocates nothing (every operator new is counted; any at all fails the run).
+// results, a long one, and texts that find nothing; find, every question at
+// once, against the sum of the three calls that it joins (lookup, lookup_number
+// and search) for the same text, bar 1.2 times; and proof that neither
+// allocates (every operator new is counted; any at all fails the run).
 //
-// Usage: search_bench [--quick]   (--quick: a few rounds, for CI; not for quoting)
+// Usage: search_bench [--quick]   (--quick: a few rounds, for CI; not for quoting,
+// and no bar fails it)
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -36,14 +39,36 @@ constexpr std::array kTexts = {
     Text{"accented", "bost\xC3\xB3n"},
 };
 
-double nanoseconds_per_search(std::string_view text, int calls) {
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < calls; ++i) {
-    sink = sink + orvalen::search(text).size();
+// The median of rounds of calls of call(), in nanoseconds a call.
+template <typename Call>
+double nanoseconds_per_call(Call call, int rounds, int calls) {
+  std::array<double, 31> times{};
+  for (int round = 0; round < rounds; ++round) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < calls; ++i) {
+      sink = sink + call();
+    }
+    const std::chrono::duration<double, std::nano> elapsed =
+        std::chrono::steady_clock::now() - start;
+    times[static_cast<std::size_t>(round)] = elapsed.count() / calls;
   }
-  const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
-  return elapsed.count() / calls;
+  std::sort(times.begin(), times.begin() + rounds);
+  return times[static_cast<std::size_t>(rounds / 2)];
 }
+
+// find's texts: a code, a region, whole numbers, places, and nothing.
+constexpr std::array kFindTexts = {
+    Text{"a code", "212"},
+    Text{"a region", "ny"},
+    Text{"a whole number", "+44 20 7946 0958"},
+    Text{"a North American number", "(212) 555-0123"},
+    Text{"a place", "boston"},
+    Text{"two words", "new york"},
+    Text{"a region, and places", "ma"},
+    Text{"the nearest spelling", "cincinnati"},
+    Text{"nothing", "zanzibar"},
+};
+constexpr double kFindBar = 1.2;
 
 }  // namespace
 
@@ -64,14 +89,33 @@ int main(int argc, char** argv) {
   std::printf("| text | results | ns per search (median of %d rounds) |\n| --- | ---: | ---: |\n",
               rounds);
   for (const Text& text : kTexts) {
-    std::array<double, 31> times{};
-    for (int round = 0; round < rounds; ++round) {
-      times[static_cast<std::size_t>(round)] = nanoseconds_per_search(text.text, calls);
-    }
-    std::sort(times.begin(), times.begin() + rounds);
-    std::printf("| %s | %zu | %.0f |\n", text.label, orvalen::search(text.text).size(),
-                times[static_cast<std::size_t>(rounds / 2)]);
+    const double search =
+        nanoseconds_per_call([&] { return orvalen::search(text.text).size(); }, rounds, calls);
+    std::printf("| %s | %zu | %.0f |\n", text.label, orvalen::search(text.text).size(), search);
   }
-  std::printf("\nAllocations during the searches: %zu\n", allocations);
-  return allocations == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+  std::printf(
+      "\n| text | records | ns per find | ns for lookup, lookup_number and search | ratio (bar "
+      "%.1f) |\n| --- | ---: | ---: | ---: | ---: |\n",
+      kFindBar);
+  bool missed = false;
+  for (const Text& text : kFindTexts) {
+    const double find =
+        nanoseconds_per_call([&] { return orvalen::find(text.text).size(); }, rounds, calls);
+    const double joined = nanoseconds_per_call(
+        [&] {
+          const orvalen::DirectoryEntry* entry = orvalen::lookup(text.text);
+          return (entry == nullptr ? 0 : entry->lines.size()) +
+                 orvalen::lookup_number(text.text).value_or("").size() +
+                 orvalen::search(text.text).size();
+        },
+        rounds, calls);
+    missed = missed || find > kFindBar * joined;
+    std::printf("| %s | %zu | %.0f | %.0f | %.2f |\n", text.label, orvalen::find(text.text).size(),
+                find, joined, find / joined);
+  }
+  std::printf("\nAllocations during the searches and finds: %zu\n", allocations);
+  if (missed && !quick) {
+    std::printf("find is over %.1f times the calls that it joins\n", kFindBar);
+  }
+  return allocations == 0 && (quick || !missed) ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -26,7 +26,7 @@ class FuzzIo {
     return 0;
   }
   void write_err(std::string_view bytes) { err.append(bytes); }
-  orvalen::find::ReadStep read_in(std::span<char> room) {
+  orvalen::find_command::ReadStep read_in(std::span<char> room) {
     const std::size_t size = std::min({room.size(), read_size_, input_.size()});
     std::copy_n(input_.begin(), size, room.begin());
     input_.remove_prefix(size);
@@ -54,8 +54,8 @@ Run run(std::span<const char* const> arguments, std::string_view input, std::siz
   std::vector<char> escaped(64);
   FuzzIo io(input, read_size);
   const int status =
-      orvalen::find::run(arguments, orvalen::find::Io(io),
-                         {.text = text, .input = in, .output = out, .escaped = escaped});
+      orvalen::find_command::run(arguments, orvalen::find_command::Io(io),
+                                 {.text = text, .input = in, .output = out, .escaped = escaped});
   orvalen::fuzz::require(status >= 0 && status <= 2);
   return {status, io.out};
 }

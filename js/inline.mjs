@@ -31,4 +31,4 @@ export function inlinedBody(modulePath, use) {
     .replace("@ORVALEN_MODULE_ENCODING@", use === "page" ? "bytes" : "base64");
 }
 
-export const exportedNames = ["answer", "lookup", "entries", "search", "searchMarked", "lookupNumber"];
+export const exportedNames = ["answer", "lookup", "entries", "search", "searchMarked", "lookupNumber", "find"];

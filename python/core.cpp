@@ -21,9 +21,11 @@
 #include <string_view>
 
 #include "core/answer.hpp"
+#include "core/built_directory.hpp"
 #include "core/directory.hpp"
 #include "core/query.hpp"
 #include "core/questions.hpp"
+#include "core/records.hpp"
 #include "core/search.hpp"
 #include "orvalen-find/posix_edge.hpp"
 #include "version.hpp"
@@ -47,6 +49,15 @@ struct State {
   PyObject* entries;                               // a tuple of (key, lines)
   PyObject* empty;                                 // ()
   PyObject* remembered;  // lookup()'s answers to short str texts: {text: lines or None}
+  // find()'s records: their type, and what every record of a line holds, its
+  // code, place and line, made when first found; the names of kinds and of how
+  // a line was found.
+  PyObject* record_type;
+  std::array<PyObject*, orvalen::kLineCount> codes;
+  std::array<PyObject*, orvalen::kLineCount> places;
+  std::array<PyObject*, orvalen::kLineCount> record_lines;
+  std::array<PyObject*, 2> kinds;
+  std::array<PyObject*, 4> found_by;
 };
 
 State& state_of(PyObject* module) { return *static_cast<State*>(PyModule_GetState(module)); }
@@ -65,6 +76,18 @@ void for_each_object(State& state, Visit visit) {
   visit(state.entries);
   visit(state.empty);
   visit(state.remembered);
+  visit(state.record_type);
+  for (auto* objects : {&state.codes, &state.places, &state.record_lines}) {
+    for (PyObject*& object : *objects) {
+      visit(object);
+    }
+  }
+  for (PyObject*& object : state.kinds) {
+    visit(object);
+  }
+  for (PyObject*& object : state.found_by) {
+    visit(object);
+  }
 }
 
 // A str's code points, one at a time; 0 once they are over.
@@ -174,6 +197,73 @@ PyObject* lookup_number(PyObject* module, PyObject* number) {
   return new_reference(PyTuple_GetItem(state_of(module).lines[at.entry], at.line));
 }
 
+// ---- find() ----
+
+// A new reference to the str in slot, made from text on first use.
+PyObject* str_in(PyObject*& slot, std::string_view text);
+
+// The spans of the place that the text matched, as ((start, end), ...) in code
+// points, which in a place of ASCII are its bytes.
+PyObject* marks_of(const orvalen::Record& record, PyObject* empty) {
+  if (record.marks.empty()) {
+    return new_reference(empty);
+  }
+  PyObject* marks = PyTuple_New(static_cast<Py_ssize_t>(record.marks.size()));
+  for (std::size_t i = 0; marks != nullptr && i < record.marks.size(); ++i) {
+    PyObject* span = Py_BuildValue("(nn)", static_cast<Py_ssize_t>(record.marks[i].start),
+                                   static_cast<Py_ssize_t>(record.marks[i].end));
+    if (span == nullptr) {
+      Py_CLEAR(marks);
+      break;
+    }
+    PyTuple_SetItem(marks, static_cast<Py_ssize_t>(i), span);
+  }
+  return marks;
+}
+
+// One record: a new Record whose fields take the references they are given; none
+// where any is missing.
+PyObject* record_of(State& state, const orvalen::FoundLine& found, const orvalen::Record& record) {
+  const std::array<PyObject*, 6> fields = {
+      str_in(state.codes[found.line], record.code),
+      str_in(state.places[found.line], record.place),
+      str_in(state.record_lines[found.line], record.line),
+      new_reference(state.kinds[static_cast<std::size_t>(record.kind)]),
+      new_reference(state.found_by[static_cast<std::size_t>(record.found_by)]),
+      marks_of(record, state.empty),
+  };
+  const bool whole = std::find(fields.begin(), fields.end(), nullptr) == fields.end();
+  PyObject* made =
+      whole ? PyStructSequence_New(reinterpret_cast<PyTypeObject*>(state.record_type))  // NOLINT
+            : nullptr;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (made != nullptr) {
+      PyStructSequence_SetItem(made, static_cast<Py_ssize_t>(i), fields[i]);
+    } else {
+      Py_XDECREF(fields[i]);
+    }
+  }
+  return made;
+}
+
+PyObject* find(PyObject* module, PyObject* text) {
+  if (!PyUnicode_Check(text)) {
+    return not_a_str("a text to find", text);
+  }
+  const orvalen::Records found = orvalen::find_records_of(CodePoints(text), orvalen::built::kLines);
+  State& state = state_of(module);
+  PyObject* records = PyList_New(static_cast<Py_ssize_t>(found.size()));
+  for (std::size_t i = 0; records != nullptr && i < found.size(); ++i) {
+    PyObject* record = record_of(state, found.lines()[i], found[i]);
+    if (record == nullptr) {
+      Py_CLEAR(records);
+      break;
+    }
+    PyList_SetItem(records, static_cast<Py_ssize_t>(i), record);
+  }
+  return records;
+}
+
 PyObject* entries(PyObject* module, PyObject* /*unused*/) {
   return new_reference(state_of(module).entries);
 }
@@ -236,14 +326,14 @@ PyObject* find_main(PyObject* /*module*/, PyObject* arguments) {
     all_bytes = PyBytes_Check(argument) != 0;
     pointers[i] = all_bytes ? PyBytes_AsString(argument) : nullptr;
   }
-  // The run works in the process's one room (find::process_room), so one run at
+  // The run works in the process's one room (find_command::process_room), so one run at
   // a time, whatever the thread or interpreter; a second is refused, not raced.
   static std::atomic<bool> running{false};
   const bool ours = all_bytes && !running.exchange(true);
   int status = 0;
   if (ours) {
     Py_BEGIN_ALLOW_THREADS status =
-        orvalen::find::run_posix({pointers, static_cast<std::size_t>(count)}, 0, 1, 2);
+        orvalen::find_command::run_posix({pointers, static_cast<std::size_t>(count)}, 0, 1, 2);
     Py_END_ALLOW_THREADS running.store(false);
   }
   PyMem_Free(static_cast<void*>(pointers));
@@ -262,6 +352,49 @@ PyObject* find_main(PyObject* /*module*/, PyObject* arguments) {
 
 PyObject* str_of(std::string_view text) {
   return PyUnicode_DecodeASCII(text.data(), static_cast<Py_ssize_t>(text.size()), "strict");
+}
+
+PyObject* str_in(PyObject*& slot, std::string_view text) {
+  if (slot == nullptr) {
+    slot = str_of(text);
+  }
+  Py_XINCREF(slot);
+  return slot;
+}
+
+// The type of find()'s records: orvalen.Record, a named tuple made in C, as
+// os.stat_result is, so that a record is immutable, reads by name and
+// unpacks as a tuple.
+PyStructSequence_Field record_fields[] = {
+    {"code", "the line's code as written: '212'"},
+    {"place", "the text after its ' - ': 'Morocco'"},
+    {"line", "the whole line: '212 - Morocco'"},
+    {"kind", "'country' for a country's line, 'area' for every other"},
+    {"found_by", "'code', 'number', 'place' or 'near' (only the nearest spelling)"},
+    {"marks", "the spans of place that the text matched: ((start, end), ...) in code points"},
+    {nullptr, nullptr},
+};
+
+PyStructSequence_Desc record_description = {
+    "orvalen.Record",
+    "A line that find() found: what it is, and how the text found it.",
+    record_fields,
+    6,
+};
+
+bool make_record_state(State& state) {
+  state.record_type = reinterpret_cast<PyObject*>(  // NOLINT(*-reinterpret-cast)
+      PyStructSequence_NewType(&record_description));
+  for (const orvalen::Kind kind : {orvalen::Kind::kArea, orvalen::Kind::kCountry}) {
+    state.kinds[static_cast<std::size_t>(kind)] = str_of(orvalen::name_of(kind));
+  }
+  for (const orvalen::FoundBy found_by : {orvalen::FoundBy::kCode, orvalen::FoundBy::kNumber,
+                                          orvalen::FoundBy::kPlace, orvalen::FoundBy::kNear}) {
+    state.found_by[static_cast<std::size_t>(found_by)] = str_of(orvalen::name_of(found_by));
+  }
+  return state.record_type != nullptr &&
+         std::find(state.kinds.begin(), state.kinds.end(), nullptr) == state.kinds.end() &&
+         std::find(state.found_by.begin(), state.found_by.end(), nullptr) == state.found_by.end();
 }
 
 // A tuple that takes the references it is given; where any is missing, or the
@@ -352,7 +485,7 @@ bool make_state(State& state) {
   state.empty = PyTuple_New(0);
   state.remembered = PyDict_New();
   return ok && state.answers[kEntryCount] != nullptr && state.entries != nullptr &&
-         state.empty != nullptr && state.remembered != nullptr;
+         state.empty != nullptr && state.remembered != nullptr && make_record_state(state);
 }
 
 int execute(PyObject* module) {
@@ -360,6 +493,9 @@ int execute(PyObject* module) {
     if (PyErr_Occurred() == nullptr) {
       PyErr_NoMemory();
     }
+    return -1;
+  }
+  if (PyModule_AddObjectRef(module, "Record", state_of(module).record_type) != 0) {
     return -1;
   }
   return PyModule_AddStringConstant(module, "VERSION", ORVALEN_VERSION);
@@ -393,6 +529,9 @@ PyMethodDef methods[] = {
     {"lookup_number", lookup_number, METH_O,
      "lookup_number(number, /)\n--\n\nThe one line that a whole telephone number leads to, or "
      "None."},
+    {"find", find, METH_O,
+     "find(text, /)\n--\n\nWhat orvalen-find answers for the text, as a list of Record: the "
+     "lines that lookup(), lookup_number() and search() give, in that order, each line once."},
     {"entries", entries, METH_NOARGS,
      "entries()\n--\n\nEvery (key, lines) of the directory, in its order."},
     {"command_answer", command_answer, METH_O,

@@ -62,6 +62,35 @@ export function searchMarked(text: string): { readonly nearest: boolean; readonl
  */
 export function lookupNumber(number: string): string | null;
 
+/** A line that find found: what it is, and how the text found it. Frozen. */
+export interface Record {
+  /** The line's code as written: "212". */
+  readonly code: string;
+  /** The text after its " - ": "Morocco". */
+  readonly place: string;
+  /** The whole line: "212 - Morocco". */
+  readonly line: string;
+  /** "country" for a country's line (every country code's, and an area code's
+   * second line, such as 212's Morocco); "area" for every other. */
+  readonly kind: "area" | "country";
+  /** How the text found it: as a code, as a whole number, as the start of a
+   * word of the place, or only as the nearest spelling of one. */
+  readonly found_by: "code" | "number" | "place" | "near";
+  /** The spans of place that the text matched, as [start, end] in UTF-16
+   * units; empty for a line found by code or number. */
+  readonly marks: readonly (readonly [number, number])[];
+}
+
+/**
+ * What `orvalen-find TEXT` answers, as records, in its order: the lines of the
+ * entry that lookup finds, then the line that lookupNumber gives, then the
+ * lines that search finds, each line once.
+ * @example find("212")[1] // { code: "212", place: "Morocco", line: "212 - Morocco", kind: "country", found_by: "code", marks: [] }
+ * @example find("bost")[0].marks // [[32, 36]]
+ * @throws {TypeError} where text is not a string.
+ */
+export function find(text: string): readonly Record[];
+
 /** Every function above as one object: `import orvalen from "orvalen"`. */
 declare const orvalen: {
   readonly answer: typeof answer;
@@ -70,5 +99,6 @@ declare const orvalen: {
   readonly search: typeof search;
   readonly searchMarked: typeof searchMarked;
   readonly lookupNumber: typeof lookupNumber;
+  readonly find: typeof find;
 };
 export default orvalen;

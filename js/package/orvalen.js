@@ -57,6 +57,7 @@ function makeState() {
     heading: "",
     foundAt: 0,
     marksAt: 0,
+    recordsAt: 0,
     text: "",
     textAt: 0,
     readerSet: false,
@@ -77,6 +78,7 @@ function makeState() {
   made.heading = bytesOf(core, core.heading_data(), core.heading_size());
   made.foundAt = core.found_places() >> 1;
   made.marksAt = core.found_marks() >> 1;
+  made.recordsAt = core.found_records() >> 1;
   return made;
 }
 
@@ -160,7 +162,7 @@ function notAString(what, value) {
 const rememberedTexts = 4096;
 const rememberedLength = 8;
 
-function find(made, code) {
+function positionOf(made, code) {
   if (typeof code !== "string") throw notAString("a code", code);
   const known = made.positions.get(code);
   if (known !== undefined) return known;
@@ -210,14 +212,14 @@ function placeLineAt(made, position) {
  * entry's lines or "Invalid Code!", each ended by CRLF. */
 function answer(code) {
   const made = ready();
-  const position = find(made, code);
+  const position = positionOf(made, code);
   return made.answers[position] ?? (made.answers[position] = makeAnswer(made, position));
 }
 
 /** The lines of the entry that the code finds, or null where none does. */
 function lookup(code) {
   const made = ready();
-  const position = find(made, code);
+  const position = positionOf(made, code);
   return made.lines[position] ?? linesAt(made, position);
 }
 
@@ -281,4 +283,36 @@ function lookupNumber(number) {
   const at = ask(made, made.core.lookup_number, number);
   const position = at >>> 4;
   return position === made.entryCount ? null : entryAt(made, position).lines[at & 15];
+}
+
+// The names of a record's kind and of how it was found, by the numbers that the
+// module gives them.
+const kindNames = ["area", "country"];
+const foundByNames = ["code", "number", "place", "near"];
+const noMarks = Object.freeze([]);
+
+/** What orvalen-find answers for the text, as records: the lines of the entry
+ * that lookup finds, then lookupNumber's line, then search's, each line once. */
+function find(text) {
+  if (typeof text !== "string") throw notAString("a text to find", text);
+  const made = ready();
+  const count = ask(made, made.core.find_records, text);
+  const { units, recordsAt } = made;
+  const records = new Array(count);
+  for (let i = 0, at = recordsAt; i < count; ++i, at += 4) {
+    const about = units[at + 1];
+    const line = entryAt(made, units[at]).lines[about & 15];
+    const foundBy = (about >> 4) & 3;
+    const mark = units[at + 2];
+    const cut = units[at + 3];
+    records[i] = Object.freeze({
+      code: line.slice(0, cut & 0xff),
+      place: line.slice(cut >> 8),
+      line,
+      kind: kindNames[(about >> 6) & 1],
+      found_by: foundByNames[foundBy],
+      marks: foundBy >= 2 ? Object.freeze([Object.freeze([mark & 0xff, (mark & 0xff) + (mark >> 8)])]) : noMarks,
+    });
+  }
+  return records;
 }

@@ -37,3 +37,4 @@ function readCases(path) {
 
 export const searchCases = () => readCases(process.env.ORVALEN_SEARCH_CASES);
 export const numberCases = () => readCases(process.env.ORVALEN_NUMBER_CASES);
+export const findCases = () => readCases(process.env.ORVALEN_FIND_CASES);

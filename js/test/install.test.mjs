@@ -129,7 +129,7 @@ const boston = "617 - Far Eastern Massachusetts (Only Boston and surrounding are
 test("npx -p orvalen orvalen-find answers as the native command, with its statuses", () => {
   const cases = [
     [["boston"], { out: `${boston}\n`, err: "", status: 0 }],
-    [["--json", "+44 20 7946 0958"], { out: '{"code":"44","place":"United Kingdom","found_by":"number"}\n', err: "", status: 0 }],
+    [["--json", "+44 20 7946 0958"], { out: '{"code":"44","place":"United Kingdom","found_by":"number","kind":"country"}\n', err: "", status: 0 }],
     [["Ivöry", "Coast"], { out: "225 - Ivory Coast\n", err: "", status: 0 }],
     [["xyzzy"], { out: "", err: "", status: 1 }],
     [[], { out: "", err: `orvalen-find: no text: give TEXT, --all or --each\n${usage}`, status: 2 }],

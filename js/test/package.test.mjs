@@ -7,7 +7,7 @@ import { join } from "node:path";
 import { test } from "node:test";
 import { pathToFileURL } from "node:url";
 import { execFileSync } from "node:child_process";
-import { answerOf, goldenEntries, invalid, numberCases, searchCases } from "./golden.mjs";
+import { answerOf, findCases, goldenEntries, invalid, numberCases, searchCases } from "./golden.mjs";
 
 const folder = process.env.ORVALEN_PACKAGE_DIR;
 const esm = await import(pathToFileURL(join(folder, "orvalen.mjs")));
@@ -27,7 +27,7 @@ console.log(JSON.stringify(all.map((entry) => [entry.key, [...entry.lines]])));`
 });
 
 for (const [kind, orvalen] of [["import", esm], ["require", cjs]]) {
-  const { answer, lookup, entries, search, searchMarked, lookupNumber } = orvalen;
+  const { answer, lookup, entries, search, searchMarked, lookupNumber, find } = orvalen;
 
   test(`${kind}: every key answers with its entry, in either case`, () => {
     const golden = goldenEntries();
@@ -72,7 +72,7 @@ for (const [kind, orvalen] of [["import", esm], ["require", cjs]]) {
 
   test(`${kind}: a TypeError says what it takes in so many words`, () => {
     for (const [call, what] of [[lookup, "a code"], [answer, "a code"], [search, "a place to search for"],
-      [searchMarked, "a place to search for"], [lookupNumber, "a telephone number"]]) {
+      [searchMarked, "a place to search for"], [lookupNumber, "a telephone number"], [find, "a text to find"]]) {
       assert.throws(() => call(212), { name: "TypeError", message: `orvalen: ${what} is a string, not the number 212` });
     }
   });
@@ -97,7 +97,7 @@ for (const [kind, orvalen] of [["import", esm], ["require", cjs]]) {
       [function secret() { return "source text"; }, "a function"],
     ];
     for (const [value, named] of given) {
-      for (const call of [answer, lookup, search, searchMarked, lookupNumber]) {
+      for (const call of [answer, lookup, search, searchMarked, lookupNumber, find]) {
         assert.throws(() => call(value),
           (error) => error instanceof TypeError && error.message.endsWith(`is a string, not ${named}`),
           `${call.name}(${named})`);
@@ -147,6 +147,39 @@ for (const [kind, orvalen] of [["import", esm], ["require", cjs]]) {
     }
     assert.equal(search("new" + " ".repeat(1_000_000) + "york").length, 9);
     assert.deepEqual(search("e".repeat(1_000_000)), []);
+  });
+
+  // A record as the case table writes it: how it was found, its kind, its marks
+  // or -, then its line.
+  const written = (record) =>
+    `${record.found_by} ${record.kind} ${record.marks.map(([start, end]) => `${start}-${end}`).join(" ") || "-"} ${record.line}`;
+
+  test(`${kind}: find gives every case of the table`, () => {
+    const cases = findCases();
+    assert.ok(cases.length >= 15);
+    for (const { text, lines } of cases) {
+      const records = find(text);
+      assert.deepEqual(records.map(written), lines, JSON.stringify(text));
+      for (const record of records) {
+        assert.deepEqual(Object.keys(record), ["code", "place", "line", "kind", "found_by", "marks"]);
+        assert.equal(record.line, `${record.code} - ${record.place}`);
+        assert.ok(Object.isFrozen(record) && Object.isFrozen(record.marks) && record.marks.every(Object.isFrozen));
+      }
+    }
+  });
+
+  test(`${kind}: find joins lookup, then lookupNumber, then search`, () => {
+    for (const text of ["ma", "212", "800 SERVICE", "+44 20 7946 0958", "cincinnati", "qu\u00e9bec", "",
+      " ".repeat(200) + "ny", "new" + " ".repeat(1_000_000) + "york"]) {
+      const lines = [...(lookup(text) ?? [])];
+      const number = lookupNumber(text);
+      if (number !== null && !lines.includes(number)) lines.push(number);
+      lines.push(...search(text).filter((line) => !lines.includes(line)));
+      assert.deepEqual(find(text).map((record) => record.line), lines, JSON.stringify(text.slice(0, 20)));
+    }
+    // Marks count UTF-16 units of the place.
+    const [quebec] = find("qu\u00e9bec");
+    assert.equal(quebec.place.slice(...quebec.marks[0]), "Quebec");
   });
 
   test(`${kind}: what it returns cannot be changed`, () => {

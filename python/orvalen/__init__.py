@@ -12,15 +12,17 @@ core as the orvalen command:
 '617 - Far Eastern Massachusetts (Only Boston and surrounding areas)'
 >>> orvalen.lookup_number("+44 20 7946 0958")
 '44 - United Kingdom'
+>>> orvalen.find("212")[1]
+orvalen.Record(code='212', place='Morocco', line='212 - Morocco', kind='country', found_by='code', marks=())
 """
 
 from orvalen._core import VERSION as __version__
-from orvalen._core import answer, entries, lookup, lookup_number, search
+from orvalen._core import Record, answer, entries, find, lookup, lookup_number, search
 
-__all__ = ["answer", "entries", "lookup", "lookup_number", "search", "__version__"]
+__all__ = ["Record", "answer", "entries", "find", "lookup", "lookup_number", "search", "__version__"]
 
 # They are this package's functions: an error names them as orvalen.lookup and
 # the like, not by the compiled module that defines them.
-for _function in (answer, entries, lookup, lookup_number, search):
+for _function in (answer, entries, find, lookup, lookup_number, search):
     _function.__module__ = __name__
 del _function

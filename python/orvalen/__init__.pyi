@@ -1,5 +1,7 @@
 """Orvalen: where does a telephone dialling code lead?"""
 
+from typing import Literal, final
+
 __version__: str
 __all__: list[str]
 
@@ -55,3 +57,43 @@ def lookup_number(number: str, /) -> str | None:
 def entries() -> tuple[tuple[str, tuple[str, ...]], ...]:
     """Every (key, lines) of the directory, in its order: area codes, then
     country codes, then regions."""
+
+@final
+class Record(tuple[str, str, str, str, str, tuple[tuple[int, int], ...]]):
+    """A line that find() found: what it is, and how the text found it. An
+    immutable named tuple, made in C as os.stat_result is."""
+
+    @property
+    def code(self) -> str:
+        """The line's code as written: '212'."""
+    @property
+    def place(self) -> str:
+        """The text after its ' - ': 'Morocco'."""
+    @property
+    def line(self) -> str:
+        """The whole line: '212 - Morocco'."""
+    @property
+    def kind(self) -> Literal["area", "country"]:
+        """'country' for a country's line (every country code's, and an area
+        code's second line, such as 212's Morocco); 'area' for every other."""
+    @property
+    def found_by(self) -> Literal["code", "number", "place", "near"]:
+        """How the text found it: as a code, as a whole number, as the start of
+        a word of the place, or only as the nearest spelling of one."""
+    @property
+    def marks(self) -> tuple[tuple[int, int], ...]:
+        """The spans of place that the text matched, as (start, end) in code
+        points; () for a line found by code or number."""
+
+def find(text: str, /) -> list[Record]:
+    """What orvalen-find answers for the text, as records, in its order: the
+    lines of the entry that lookup() finds, then the line that lookup_number()
+    gives, then the lines that search() finds, each line once.
+
+    >>> [(r.code, r.place, r.kind) for r in find("212")]
+    [('212', 'New York City (Includes Manhattan)', 'area'), ('212', 'Morocco', 'country')]
+    >>> find("bost")[0].marks
+    ((32, 36),)
+
+    Raises TypeError where text is not a str.
+    """

@@ -106,6 +106,42 @@ def test_lookup_number_finds_every_case_of_the_table() -> None:
     assert orvalen.lookup_number("1" * 1_000_000) is None
 
 
+def written(record: orvalen.Record) -> str:
+    """A record as the case table writes it: how it was found, its kind, its
+    marks or -, then its line."""
+    marks = " ".join(f"{start}-{end}" for start, end in record.marks) or "-"
+    return f"{record.found_by} {record.kind} {marks} {record.line}"
+
+
+def test_find_gives_every_case_of_the_table() -> None:
+    cases = read_cases("ORVALEN_FIND_CASES")
+    assert len(cases) >= 15
+    for text, rows in cases:
+        records = orvalen.find(text)
+        assert type(records) is list
+        assert tuple(written(record) for record in records) == rows, repr(text)
+        for record in records:
+            assert record.line == f"{record.code} - {record.place}"
+            assert record[:3] == (record.code, record.place, record.line)
+
+
+def test_find_joins_lookup_then_lookup_number_then_search() -> None:
+    for text in ["ma", "212", "800 SERVICE", "+44 20 7946 0958", "cincinnati", "québec", ""]:
+        lines: list[str] = [*(orvalen.lookup(text) or ())]
+        number = orvalen.lookup_number(text)
+        lines += [number] if number is not None and number not in lines else []
+        lines += [line for line in orvalen.search(text) if line not in lines]
+        assert [record.line for record in orvalen.find(text)] == lines, repr(text)
+
+
+def test_a_record_is_immutable_and_its_marks_count_code_points() -> None:
+    record = orvalen.find("québec")[0]
+    assert record.marks == ((12, 18),) and record.place[12:18] == "Quebec"
+    with pytest.raises(AttributeError):
+        record.code = "1"  # type: ignore[misc]
+    assert orvalen.find("x" * 1_000_000) == [] and orvalen.find("\0212") == []
+
+
 def test_every_regions_example_number_leads_to_the_directorys_line_for_its_code() -> None:
     # A peer's own example numbers, for every region it knows, in three formats:
     # each gives the directory's line for exactly its calling code (a North
@@ -137,7 +173,8 @@ def test_search_reads_text_of_any_length() -> None:
     assert orvalen.search("bo\U0001f600ston") == ()
 
 
-@pytest.mark.parametrize("call", [orvalen.lookup, orvalen.answer, orvalen.search, orvalen.lookup_number])
+@pytest.mark.parametrize("call", [orvalen.lookup, orvalen.answer, orvalen.search, orvalen.lookup_number,
+                                  orvalen.find])
 @pytest.mark.parametrize("value", [212, None, b"212", ["212"], 2.5, object()])
 def test_anything_but_a_str_is_a_type_error(call: object, value: object) -> None:
     with pytest.raises(TypeError, match=f"is a str, not {type(value).__name__}"):
@@ -146,7 +183,8 @@ def test_anything_but_a_str_is_a_type_error(call: object, value: object) -> None
 
 @pytest.mark.parametrize("call, what", [(orvalen.lookup, "a code"), (orvalen.answer, "a code"),
                                         (orvalen.search, "a place to search for"),
-                                        (orvalen.lookup_number, "a telephone number")])
+                                        (orvalen.lookup_number, "a telephone number"),
+                                        (orvalen.find, "a text to find")])
 def test_a_type_error_says_what_it_takes_in_so_many_words(call: object, what: str) -> None:
     with pytest.raises(TypeError) as raised:
         call(212)  # type: ignore[operator]
@@ -160,6 +198,7 @@ def test_a_subclass_of_str_is_a_str() -> None:
     assert orvalen.lookup(Text("212")) is orvalen.lookup("212")
     assert orvalen.search(Text("boston")) == orvalen.search("boston")
     assert orvalen.lookup_number(Text("+44 20 7946 0958")) == "44 - United Kingdom"
+    assert orvalen.find(Text("212")) == orvalen.find("212")
 
 
 def test_a_subclass_that_equals_every_text_is_still_read_for_its_own() -> None:
@@ -189,7 +228,8 @@ def test_what_lookup_remembers_stays_small_whatever_the_texts() -> None:
     assert grown < 8 * 1024 * 1024
 
 
-@pytest.mark.parametrize("call", [orvalen.lookup, orvalen.answer, orvalen.search, orvalen.lookup_number])
+@pytest.mark.parametrize("call", [orvalen.lookup, orvalen.answer, orvalen.search, orvalen.lookup_number,
+                                  orvalen.find])
 def test_the_argument_is_positional_and_an_error_names_the_package(call: object) -> None:
     name = call.__name__  # type: ignore[attr-defined]
     with pytest.raises(TypeError, match=rf"^orvalen\.{name}\(\) takes no keyword arguments$"):
@@ -355,5 +395,5 @@ def test_find_main_runs_once_at_a_time() -> None:
     result = subprocess.run([*PYTHON, "-c", script], capture_output=True, check=False, timeout=60)
     lines = result.stdout.decode().splitlines()
     assert "orvalen: orvalen-find is already running in this process" in lines
-    assert '{"input":"44","code":"44","place":"United Kingdom","found_by":"code"}' in lines
+    assert '{"input":"44","code":"44","place":"United Kingdom","found_by":"code","kind":"country"}' in lines
     assert result.returncode == 0

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -106,25 +107,30 @@ consteval std::array<std::string_view, kLineCount> build_lines() {
 
 inline constexpr std::array<std::string_view, kLineCount> kLines = build_lines();
 
-inline constexpr std::string_view kPlaceMark = " - ";
-
-// Where a line's place starts: after its first " - ", or at its end where it has
-// none. A plain walk: GCC cannot evaluate the library's find in a constant
-// expression in a build with sanitizers.
-constexpr std::size_t place_start(std::string_view line) {
-  for (std::size_t at = 0; at + kPlaceMark.size() <= line.size(); ++at) {
-    if (std::string_view(line.data() + at, kPlaceMark.size()) == kPlaceMark) {
-      return at + kPlaceMark.size();
-    }
-  }
-  return line.size();
-}
-
 // A line's place: the text after its first " - "; every line has one, as
 // built_places.cpp checks.
 constexpr std::string_view place_of(std::string_view line) {
   return line.substr(place_start(line));
 }
+
+// A country's lines: every line of the country codes, and an area code's lines
+// after its first, which name the country whose calling code is the same three
+// digits. Every other line, each of a region's among them, is an area's.
+consteval std::array<bool, kLineCount> country_lines() {
+  std::array<bool, kLineCount> country{};
+  std::size_t next = 0;
+  for (const CodeRow& row : kAreaCodes) {
+    for (std::size_t i = 0; i < line_count(row); ++i) {
+      country[next++] = i > 0;
+    }
+  }
+  for (std::size_t i = 0; i < total_lines(kCountryCodes); ++i) {
+    country[next++] = true;
+  }
+  return country;
+}
+
+inline constexpr std::array<bool, kLineCount> kCountryLines = country_lines();
 
 consteval std::array<DirectoryEntry, kEntryCount> build_entries() {
   std::array<DirectoryEntry, kEntryCount> entries{};
@@ -139,6 +145,22 @@ consteval std::array<DirectoryEntry, kEntryCount> build_entries() {
 }
 
 inline constexpr std::array<DirectoryEntry, kEntryCount> kEntries = build_entries();
+
+// Where each entry's lines start among the directory's lines, and where the
+// last one's end: for a build that reads the lines from elsewhere than kLines.
+consteval std::array<std::uint16_t, kEntryCount + 1> entry_first_lines() {
+  std::array<std::uint16_t, kEntryCount + 1> firsts{};
+  std::size_t next = 0;
+  std::size_t first_line = 0;
+  for_each_row([&](const auto& row) {
+    firsts[next++] = static_cast<std::uint16_t>(first_line);
+    first_line += line_count(row);
+  });
+  firsts[next] = static_cast<std::uint16_t>(first_line);
+  return firsts;
+}
+
+inline constexpr std::array<std::uint16_t, kEntryCount + 1> kEntryFirstLines = entry_first_lines();
 
 consteval std::array<PackedKey, kEntryCount> build_packed_keys() {
   std::array<PackedKey, kEntryCount> keys{};

@@ -54,6 +54,32 @@ consteval std::array<bool, kLineCount> first_of_their_fold() {
 
 inline constexpr std::array<bool, kLineCount> kFirstOfTheirFold = first_of_their_fold();
 
+// The first line whose bytes equal each line's: one that is first of its fold
+// stands for itself; any other is compared, as there, with the earlier lines of
+// its own code. Lines are told apart by this, not by where they stand.
+consteval std::array<std::uint16_t, kLineCount> first_of_their_bytes() {
+  constexpr std::size_t kNone = kLineCount;
+  std::array<std::size_t, kCodeNumbers> last_of_code{};
+  last_of_code.fill(kNone);
+  std::array<std::size_t, kLineCount> earlier_of_code{};
+  std::array<std::uint16_t, kLineCount> first{};
+  for (std::size_t i = 0; i < kLineCount; ++i) {
+    const std::size_t code = code_number(kLines[i]);
+    earlier_of_code[i] = last_of_code[code];
+    last_of_code[code] = i;
+    first[i] = static_cast<std::uint16_t>(i);
+    for (std::size_t j = earlier_of_code[i]; j != kNone && !kFirstOfTheirFold[i] && first[i] == i;
+         j = earlier_of_code[j]) {
+      if (kLines[j] == kLines[i]) {
+        first[i] = first[j];
+      }
+    }
+  }
+  return first;
+}
+
+inline constexpr std::array<std::uint16_t, kLineCount> kFirstOfTheirBytes = first_of_their_bytes();
+
 consteval std::size_t count_places() {
   std::size_t count = 0;
   for (const bool first : kFirstOfTheirFold) {

@@ -22,6 +22,21 @@ struct DirectoryEntry {
   std::span<const std::string_view> lines;
 };
 
+// A line is its code, " - " and its place.
+inline constexpr std::string_view kPlaceMark = " - ";
+
+// Where a line's place starts: after its first " - ", or at its end where it has
+// none. A plain walk: GCC cannot evaluate the library's find in a constant
+// expression in a build with sanitizers.
+constexpr std::size_t place_start(std::string_view line) {
+  for (std::size_t at = 0; at + kPlaceMark.size() <= line.size(); ++at) {
+    if (std::string_view(line.data() + at, kPlaceMark.size()) == kPlaceMark) {
+      return at + kPlaceMark.size();
+    }
+  }
+  return line.size();
+}
+
 // A key of up to kMaxKeyLength bytes packed with its length into one word, so that
 // comparing two keys is one comparison. No key packs to kNoKey.
 using PackedKey = std::uint32_t;

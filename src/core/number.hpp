@@ -101,7 +101,7 @@ inline constexpr CodeSet kPlanCodes = plan_codes();
 // No code begins another, so at most one does.
 constexpr std::size_t plan_code_length(std::string_view digits) {
   for (std::size_t length = 1; length <= kMaxCodeLength && length <= digits.size(); ++length) {
-    if (kPlanCodes.has(code_slot(digits.substr(0, length)))) {
+    if (kPlanCodes.has(code_slot({digits.data(), length}))) {
       return length;
     }
   }
@@ -256,21 +256,25 @@ class Body {
   }
 
   // The code that the digits name: a North American area code, or a calling code
-  // of the directory's; empty where they make no number.
+  // of the directory's; empty where they make no number. Cut from the digits
+  // where they are known to hold it: substr's check could throw, which the
+  // commands cannot.
   [[nodiscard]] constexpr std::string_view code_named() const {
     const std::string_view digits(digits_.data(), size_);
     if (north_american()) {
       const bool country_code_first = size_ == 11 || (international_ && size_ == 4);
       if (country_code_first && digits[0] == '1') {
-        return digits.substr(1, 3);
+        return {digits.data() + 1, 3};
       }
-      return !international_ && size_ == 10 ? digits.substr(0, 3) : std::string_view();
+      return !international_ && size_ == 10 ? std::string_view(digits.data(), 3)
+                                            : std::string_view();
     }
     if (size_ >= 1 && size_ <= kMaxCodeLength) {
       return digits;
     }
-    return size_ >= 7 && size_ <= kMaxDigits ? digits.substr(0, plan_code_length(digits))
-                                             : std::string_view();
+    return size_ >= 7 && size_ <= kMaxDigits
+               ? std::string_view(digits.data(), plan_code_length(digits))
+               : std::string_view();
   }
 
   // The bytes after the first of a character outside ASCII.

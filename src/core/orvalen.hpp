@@ -1,6 +1,6 @@
 // Orvalen as a library: the built-in directory of dialling codes, find, forming a
 // query from a command tail exactly as the orvalen command does, find by place,
-// and the line that a whole telephone number leads to.
+// the line that a whole telephone number leads to, and all three at once.
 //
 //   #include <orvalen/orvalen.hpp>
 //   if (const orvalen::DirectoryEntry* entry = orvalen::lookup("ny")) {
@@ -8,6 +8,7 @@
 //   }
 //   for (std::string_view line : orvalen::search("boston")) { ... }
 //   std::optional<std::string_view> line = orvalen::lookup_number("+44 20 7946 0958");
+//   for (const orvalen::Record& record : orvalen::find("212")) { ... }
 #pragma once
 
 #include <optional>
@@ -15,6 +16,7 @@
 
 #include "directory.hpp"
 #include "query.hpp"
+#include "records.hpp"
 #include "search.hpp"
 
 namespace orvalen {
@@ -40,5 +42,15 @@ namespace orvalen {
 // American number of 10 digits, or 11 that start with 1; separators, a "tel:"
 // before it, an extension after it and keypad letters (1-800-FLOWERS) allowed.
 [[nodiscard]] std::optional<std::string_view> lookup_number(std::string_view text);
+
+// What orvalen-find answers for the text, as records, in its order: the lines of
+// the entry that lookup() finds, then the line that lookup_number() gives, then
+// the lines that search() finds, each line once. Each record holds the line's
+// code, its place and the whole line, its kind ("212 - Morocco" is a country's,
+// "212 - New York City (Includes Manhattan)" an area's), how it was found, and
+// for a place the spans of it that the text matched:
+//   orvalen::find("212")[1]: {"212", "Morocco", "212 - Morocco", Kind::kCountry,
+//                             FoundBy::kCode, {}}
+[[nodiscard]] Records find(std::string_view text);
 
 }  // namespace orvalen

@@ -3,15 +3,19 @@
 // its own kind of text and makes one call, and the rules stay here.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "built_directory.hpp"
 #include "built_places.hpp"
 #include "number.hpp"
 #include "query.hpp"
+#include "records.hpp"
 #include "search.hpp"
 #include "tables.hpp"
 #include "utf8.hpp"
@@ -90,6 +94,137 @@ constexpr LineAt number_line_of(Units units) {
   take_utf8(
       units, [&](char c) { reader.push(c); }, [&] { return reader.decided(); });
   return reader.line();
+}
+
+// ---- find: the three questions at once, as orvalen-find asks them ----
+
+// The records of what a text gave each question: the entry that the command
+// finds for it, then the whole number's line, then the places. An entry's lines
+// differ and search gives each place once, so only the number's line or a
+// place's can repeat one found before it, which may stand elsewhere.
+constexpr Records records_of(const Query& query, LineAt number, const FoldedText& place,
+                             std::span<const std::string_view> lines) {
+  Records records(lines);
+  const auto add = [&](std::size_t line, FoundBy found_by, Mark mark) {
+    records.add({.line = static_cast<std::uint16_t>(line),
+                 .kind = built::kCountryLines[line] ? Kind::kCountry : Kind::kArea,
+                 .found_by = found_by,
+                 .mark_start = mark.start,
+                 .mark_size = mark.size});
+  };
+  // The lines found before: each line's first copy in bytes, which tells lines
+  // apart.
+  std::array<std::uint16_t, kMaxLinesPerEntry + 1> earlier{};
+  std::size_t earlier_count = 0;
+  const auto is_new = [&](std::size_t line) {
+    const std::uint16_t bytes = built::kFirstOfTheirBytes[line];
+    return std::none_of(earlier.begin(),
+                        earlier.begin() + static_cast<std::ptrdiff_t>(earlier_count),
+                        [&](std::uint16_t seen) { return seen == bytes; });
+  };
+  const auto add_earlier = [&](std::size_t line, FoundBy found_by) {
+    add(line, found_by, {});
+    earlier[earlier_count++] = built::kFirstOfTheirBytes[line];
+  };
+  if (const std::size_t entry = position_of_query(query.text()); entry < kEntryCount) {
+    for (std::size_t line = built::kEntryFirstLines[entry];
+         line < built::kEntryFirstLines[entry + 1]; ++line) {
+      add_earlier(line, FoundBy::kCode);
+    }
+  }
+  if (number.found()) {
+    if (const std::size_t line = built::kEntryFirstLines[number.entry] + number.line;
+        is_new(line)) {
+      add_earlier(line, FoundBy::kNumber);
+    }
+  }
+  const std::size_t before_places = records.size();
+  if (for_each_place_found(place, [&](std::size_t found, Mark mark) {
+        if (const std::size_t line = built::kPlaceLineIndexes[found]; is_new(line)) {
+          add(line, FoundBy::kPlace, mark);
+        }
+      })) {
+    records.found_by_nearest_spelling_from(before_places);
+  }
+  return records;
+}
+
+// Every question that find asks, in one pass of a text's bytes (next() and
+// over()): the query takes them first, and each byte that it takes goes to the
+// number and the place too; then those two take the rest, each only for as long
+// as what follows can change it.
+template <typename Bytes>
+class FindPass {
+ public:
+  constexpr explicit FindPass(Bytes bytes) : bytes_(bytes) {}
+
+  constexpr Records records(std::span<const std::string_view> lines) {
+    const Query query = QueryFormer::form(QueryTail{this});
+    while (!bytes_.over() && !(number_.decided() && place_.decided())) {
+      take(bytes_.next());
+    }
+    return records_of(query, number_.line(), place_, lines);
+  }
+
+ private:
+  // The query's tail: '\0' once the bytes are over, as a tail ends.
+  struct QueryTail {
+    FindPass* pass;
+    constexpr char next() {
+      if (pass->bytes_.over()) {
+        return '\0';
+      }
+      const char c = pass->bytes_.next();
+      pass->take(c);
+      return c;
+    }
+  };
+
+  constexpr void take(char c) {
+    if (!number_.decided()) {
+      number_.push(c);
+    }
+    if (!place_.decided()) {
+      place_.push(c);
+    }
+  }
+
+  Bytes bytes_;
+  NumberReader number_;
+  FoldedText place_;
+};
+
+template <typename Bytes>
+constexpr Records find_in_bytes(Bytes bytes, std::span<const std::string_view> lines) {
+  return FindPass<Bytes>(bytes).records(lines);
+}
+
+// A text's own bytes, for find_in_bytes.
+class ViewBytes {
+ public:
+  constexpr explicit ViewBytes(std::string_view text) : text_(text) {}
+  constexpr char next() { return text_[at_++]; }
+  [[nodiscard]] constexpr bool over() const { return at_ == text_.size(); }
+
+ private:
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+// What find answers for the text: the records of what the command, a whole
+// number and search find for it, each line once. The records view lines, the
+// directory's lines, where the build holds them; without them only
+// Records::lines() may be read.
+constexpr Records find_records(std::string_view text,
+                               std::span<const std::string_view> lines = {}) {
+  return find_in_bytes(ViewBytes(text), lines);
+}
+
+// The same for a bridge's text, its units read only as far as they can change
+// an answer.
+template <TextUnits Units>
+constexpr Records find_records_of(Units units, std::span<const std::string_view> lines = {}) {
+  return find_in_bytes(Utf8Bytes(units), lines);
 }
 
 }  // namespace orvalen

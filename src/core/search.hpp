@@ -101,6 +101,9 @@ class FoldedText {
   // Matches nothing, whatever follows.
   [[nodiscard]] constexpr bool matches_nothing() const { return in_no_place_ || lead_ != 0; }
 
+  // No byte that follows can change it: it holds a character that no place does.
+  [[nodiscard]] constexpr bool decided() const { return in_no_place_; }
+
   [[nodiscard]] constexpr std::string_view text() const { return {bytes_.data(), size_}; }
 
   // One word of letters a to z alone, as the nearest spelling is looked for.

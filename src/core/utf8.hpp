@@ -60,6 +60,9 @@ class Utf8Bytes {
     return bytes_[next_++];
   }
 
+  // Whether every byte has been given: a NUL unit gives '\0' too.
+  [[nodiscard]] constexpr bool over() const { return next_ == size_ && units_.over(); }
+
  private:
   Units units_;
   std::array<char, kMaxUtf8Bytes> bytes_{};

@@ -5,12 +5,13 @@
 #include <span>
 #include <string_view>
 
-#include "found.hpp"
+#include "core/orvalen.hpp"
+#include "core/records.hpp"
 #include "io.hpp"
 #include "json.hpp"
 #include "output.hpp"
 
-namespace orvalen::find {
+namespace orvalen::find_command {
 namespace {
 
 // --each: standard input a line at a time, each answered as it is read. Each
@@ -78,14 +79,14 @@ class EachLine {
     EscapedText escaped(room_.escaped);
     put_json_text(escaped, line);
     const JsonInput input = escaped.input_for(line);
-    const FoundLines found = lines_found(line);
-    for (const FoundLine& answer : found.lines()) {
-      put_json(out_, &input, answer.line, answer.found_by);
+    const Records records = find(line);
+    for (const FoundLine& found : records.lines()) {
+      put_json(out_, &input, found.line, name_of(found.found_by));
     }
-    if (found.empty()) {
-      put_json(out_, &input, std::nullopt, FoundBy::kAll);
+    if (records.empty()) {
+      put_json(out_, &input, std::nullopt, {});
     }
-    outcome_.found = outcome_.found || !found.empty();
+    outcome_.found = outcome_.found || !records.empty();
     size_ = 0;
     partial_ = false;
     ++line_number_;
@@ -106,4 +107,4 @@ Outcome answer_each(Output& out, const Io& io, const Room& room) {
   return EachLine(out, io, room).run();
 }
 
-}  // namespace orvalen::find
+}  // namespace orvalen::find_command

@@ -5,11 +5,11 @@
 #include "io.hpp"
 #include "output.hpp"
 
-namespace orvalen::find {
+namespace orvalen::find_command {
 
 // Every line of standard input, the last one with or without its LF, and a CR
 // before an LF dropped: what it found, and whether it failed (after its report).
 // Each read waits only after what came before it has been written.
 [[nodiscard]] Outcome answer_each(Output& out, const Io& io, const Room& room);
 
-}  // namespace orvalen::find
+}  // namespace orvalen::find_command

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-namespace orvalen::find {
+namespace orvalen::find_command {
 
 inline constexpr std::string_view kProgram = "orvalen-find";
 
@@ -73,4 +73,4 @@ struct Room {
   std::span<char> escaped;
 };
 
-}  // namespace orvalen::find
+}  // namespace orvalen::find_command

@@ -9,10 +9,9 @@
 
 #include "core/built_directory.hpp"
 #include "core/utf8.hpp"
-#include "found.hpp"
 #include "output.hpp"
 
-namespace orvalen::find {
+namespace orvalen::find_command {
 namespace {
 
 using namespace std::string_view_literals;
@@ -34,8 +33,8 @@ constexpr std::string_view kFoundByKey = R"(","found_by":")";
 consteval std::size_t json_bodies_size() {
   std::size_t size = 0;
   for (const std::string_view line : built::kLines) {
-    size += kCodeKey.size() + line.size() - built::kPlaceMark.size() + kPlaceKey.size() +
-            kFoundByKey.size();
+    size +=
+        kCodeKey.size() + line.size() - kPlaceMark.size() + kPlaceKey.size() + kFoundByKey.size();
   }
   return size;
 }
@@ -56,10 +55,10 @@ consteval JsonBodies lay_out_json_bodies() {
   };
   for (std::size_t i = 0; i < built::kLineCount; ++i) {
     const std::string_view line = built::kLines[i];
-    const std::size_t place = built::place_start(line);
+    const std::size_t place = place_start(line);
     bodies.starts[i] = static_cast<std::uint16_t>(end);
     add(kCodeKey);
-    add(line.substr(0, place - built::kPlaceMark.size()));
+    add(line.substr(0, place - kPlaceMark.size()));
     add(kPlaceKey);
     add(line.substr(place));
     add(kFoundByKey);
@@ -74,20 +73,11 @@ constexpr std::string_view json_body_of(std::size_t line) {
           static_cast<std::size_t>(kJsonBodies.starts[line + 1] - kJsonBodies.starts[line])};
 }
 
-// The end of a line's JSON object, found_by's value and all.
-constexpr std::string_view json_end_of(FoundBy found_by) {
-  switch (found_by) {
-    case FoundBy::kCode:
-      return "code\"}\n";
-    case FoundBy::kNumber:
-      return "number\"}\n";
-    case FoundBy::kPlace:
-      return "place\"}\n";
-    case FoundBy::kAll:
-      break;
-  }
-  return "all\"}\n";
-}
+// What follows found_by's value: the line's kind, and the object's end.
+constexpr std::string_view kAreaEnd = R"(","kind":"area"})"
+                                      "\n";
+constexpr std::string_view kCountryEnd = R"(","kind":"country"})"
+                                         "\n";
 
 template <typename Sink>
 void put_json_text_to(Sink& out, std::string_view bytes) {
@@ -136,12 +126,8 @@ void put_json_text_to(Sink& out, std::string_view bytes) {
 void put_json_text(Output& out, std::string_view bytes) { put_json_text_to(out, bytes); }
 void put_json_text(EscapedText& out, std::string_view bytes) { put_json_text_to(out, bytes); }
 
-// The one writer of JSON Lines: each call writes one object, then LF. Keys in
-// this order, no blanks: "input" (--each only), then "code", the line's text
-// before its first " - ", "place", the rest, and "found_by": "code", "number",
-// "place" or "all". With no line, code, place and found_by are null.
 void put_json(Output& out, const JsonInput* input, std::optional<std::size_t> line,
-              FoundBy found_by) {
+              std::string_view found_by) {
   out.put('{');
   if (input != nullptr) {
     out.put(R"("input":")"sv);
@@ -149,12 +135,13 @@ void put_json(Output& out, const JsonInput* input, std::optional<std::size_t> li
     out.put(R"(",)"sv);
   }
   if (!line) {
-    out.put(R"("code":null,"place":null,"found_by":null})"
+    out.put(R"("code":null,"place":null,"found_by":null,"kind":null})"
             "\n"sv);
     return;
   }
   out.put(json_body_of(*line));
-  out.put(json_end_of(found_by));
+  out.put(found_by);
+  out.put(built::kCountryLines[*line] ? kCountryEnd : kAreaEnd);
 }
 
-}  // namespace orvalen::find
+}  // namespace orvalen::find_command

@@ -7,10 +7,9 @@
 #include <span>
 #include <string_view>
 
-#include "found.hpp"
 #include "output.hpp"
 
-namespace orvalen::find {
+namespace orvalen::find_command {
 
 // A line of input for "input": its bytes, or their JSON form already made.
 struct JsonInput {
@@ -51,9 +50,10 @@ void put_json_text(EscapedText& out, std::string_view bytes);
 
 // The one writer of JSON Lines: each call writes one object, then LF. Keys in
 // this order, no blanks: "input" (--each only), then "code", the line's text
-// before its first " - ", "place", the rest, and "found_by": "code", "number",
-// "place" or "all". With no line, code, place and found_by are null.
+// before its first " - ", "place", the rest, "found_by", as given ("code",
+// "number", "place", "near" or "all"), and "kind": "area" or "country". With no
+// line, code, place, found_by and kind are null.
 void put_json(Output& out, const JsonInput* input, std::optional<std::size_t> line,
-              FoundBy found_by);
+              std::string_view found_by);
 
-}  // namespace orvalen::find
+}  // namespace orvalen::find_command

@@ -3,7 +3,7 @@
 
 #include "windows_edge.hpp"
 
-int main() { return orvalen::find::run_windows(); }
+int main() { return orvalen::find_command::run_windows(); }
 
 #else
 
@@ -14,7 +14,7 @@ int main() { return orvalen::find::run_windows(); }
 
 int main(int argc, char** argv) {
   const std::span<const char* const> arguments(argv, static_cast<std::size_t>(argc));
-  return orvalen::find::run_posix(arguments.subspan(arguments.empty() ? 0 : 1), 0, 1, 2);
+  return orvalen::find_command::run_posix(arguments.subspan(arguments.empty() ? 0 : 1), 0, 1, 2);
 }
 
 #endif

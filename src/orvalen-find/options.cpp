@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-namespace orvalen::find {
+namespace orvalen::find_command {
 namespace {
 
 constexpr bool is_option(std::string_view argument) {
@@ -70,4 +70,4 @@ Options parse_options(std::span<const char* const> arguments) {
   return options;
 }
 
-}  // namespace orvalen::find
+}  // namespace orvalen::find_command

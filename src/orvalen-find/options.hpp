@@ -8,7 +8,7 @@
 
 #include "version.hpp"
 
-namespace orvalen::find {
+namespace orvalen::find_command {
 
 inline constexpr std::string_view kUsage =
     "usage: orvalen-find [--json] TEXT...\n"
@@ -21,7 +21,8 @@ inline constexpr std::string_view kHelpBody =
     "directory line a line: the code's own lines, then the number's, then the\n"
     "places that the text finds.\n"
     "\n"
-    "  --json     each line as a JSON object: {\"code\":...,\"place\":...,\"found_by\":...}\n"
+    "  --json     each line as a JSON object:\n"
+    "             {\"code\":...,\"place\":...,\"found_by\":...,\"kind\":...}\n"
     "  --all      every line of the directory\n"
     "  --each     answer each line of standard input as JSON Lines, the line first\n"
     "  --help     show this help\n"
@@ -57,4 +58,4 @@ struct Options {
 // once every option is read.
 [[nodiscard]] Options parse_options(std::span<const char* const> arguments);
 
-}  // namespace orvalen::find
+}  // namespace orvalen::find_command

@@ -8,7 +8,7 @@
 
 #include "io.hpp"
 
-namespace orvalen::find {
+namespace orvalen::find_command {
 
 void report(const Io& io, std::initializer_list<std::string_view> parts) {
   std::array<char, 512> bytes{};
@@ -27,4 +27,4 @@ void report(const Io& io, std::initializer_list<std::string_view> parts) {
   io.write_err({bytes.data(), size});
 }
 
-}  // namespace orvalen::find
+}  // namespace orvalen::find_command

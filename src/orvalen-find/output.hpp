@@ -12,7 +12,7 @@
 
 #include "io.hpp"
 
-namespace orvalen::find {
+namespace orvalen::find_command {
 
 // The bytes from one place in a text to another, both within it. Unlike substr
 // it has no way to throw: the command links no C++ runtime.
@@ -111,4 +111,4 @@ struct Decimal {
   std::size_t start = digits.size();
 };
 
-}  // namespace orvalen::find
+}  // namespace orvalen::find_command

@@ -12,7 +12,7 @@
 #include "platform/write_all.hpp"
 #include "run.hpp"
 
-namespace orvalen::find {
+namespace orvalen::find_command {
 namespace {
 
 // A descriptor left non-blocking by whoever made it is waited on, not failed:
@@ -82,4 +82,4 @@ int run_posix(std::span<const char* const> arguments, int in_fd, int out_fd, int
   return run(arguments, Io(io), process_room());
 }
 
-}  // namespace orvalen::find
+}  // namespace orvalen::find_command

@@ -8,10 +8,10 @@
 
 #include "platform/posix_write.hpp"
 
-namespace orvalen::find {
+namespace orvalen::find_command {
 
 // The whole run on these file descriptors; the exit status.
 int run_posix(std::span<const char* const> arguments, int in_fd, int out_fd, int err_fd,
               WriteCall write_call = ::write);
 
-}  // namespace orvalen::find
+}  // namespace orvalen::find_command

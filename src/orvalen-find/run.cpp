@@ -9,37 +9,18 @@
 
 #include "core/built_directory.hpp"
 #include "core/built_places.hpp"
+#include "core/orvalen.hpp"
+#include "core/records.hpp"
 #include "each.hpp"
-#include "found.hpp"
 #include "io.hpp"
 #include "json.hpp"
 #include "options.hpp"
 #include "output.hpp"
 
-namespace orvalen::find {
+namespace orvalen::find_command {
 namespace {
 
-// --all: each line of the directory once, where it first stands. A line that
-// repeats another in bytes also does once folded, and equal lines share their
-// code, so only those lines are compared, and only with the earlier lines of
-// their code: the work stays within what a compiler evaluates.
-consteval std::array<bool, built::kLineCount> first_of_their_bytes() {
-  std::array<std::size_t, built::kLineCount> codes{};
-  for (std::size_t i = 0; i < built::kLineCount; ++i) {
-    codes[i] = built::code_number(built::kLines[i]);
-  }
-  std::array<bool, built::kLineCount> first{};
-  for (std::size_t i = 0; i < built::kLineCount; ++i) {
-    first[i] = true;
-    for (std::size_t j = 0; j < i && first[i] && !built::kFirstOfTheirFold[i]; ++j) {
-      first[i] = codes[j] != codes[i] || built::kLines[j] != built::kLines[i];
-    }
-  }
-  return first;
-}
-constexpr auto kFirstOfTheirBytes = first_of_their_bytes();
-
-void put_line(Output& out, bool json, std::size_t line, FoundBy found_by) {
+void put_line(Output& out, bool json, std::size_t line, std::string_view found_by) {
   if (json) {
     put_json(out, nullptr, line, found_by);
   } else {
@@ -73,17 +54,17 @@ Outcome answer_text(std::span<const char* const> text, bool json, Output& out, c
     report(io, {"the text is longer than ", Decimal(room.text.size()).text(), " bytes"});
     return {.failed = true};
   }
-  const FoundLines found = lines_found(*whole);
-  for (const FoundLine& line : found.lines()) {
-    put_line(out, json, line.line, line.found_by);
+  const Records records = find(*whole);
+  for (const FoundLine& found : records.lines()) {
+    put_line(out, json, found.line, name_of(found.found_by));
   }
-  return {.found = !found.empty()};
+  return {.found = !records.empty()};
 }
 
 Outcome answer_all(bool json, Output& out) {
   for (std::size_t i = 0; i < built::kLineCount; ++i) {
-    if (kFirstOfTheirBytes[i]) {
-      put_line(out, json, i, FoundBy::kAll);
+    if (built::kFirstOfTheirBytes[i] == i) {
+      put_line(out, json, i, "all");
     }
   }
   return {.found = true};
@@ -143,4 +124,4 @@ int run(std::span<const char* const> arguments, const Io& io, const Room& room) 
   return exit_status(outcome);
 }
 
-}  // namespace orvalen::find
+}  // namespace orvalen::find_command

@@ -7,7 +7,7 @@
 
 #include "io.hpp"
 
-namespace orvalen::find {
+namespace orvalen::find_command {
 
 // A room of static storage for a process's one run: a text of up to 1 MiB.
 [[nodiscard]] Room process_room();
@@ -16,4 +16,4 @@ namespace orvalen::find {
 // exit status, after any report on standard error.
 [[nodiscard]] int run(std::span<const char* const> arguments, const Io& io, const Room& room);
 
-}  // namespace orvalen::find
+}  // namespace orvalen::find_command

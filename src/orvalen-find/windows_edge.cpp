@@ -12,7 +12,7 @@
 #include "platform/windows_output.hpp"
 #include "run.hpp"
 
-namespace orvalen::find {
+namespace orvalen::find_command {
 namespace {
 
 // A command line holds at most 32,767 UTF-16 units, each at most three UTF-8
@@ -123,4 +123,4 @@ int run_windows() {
                       .write_file = WriteFile});
 }
 
-}  // namespace orvalen::find
+}  // namespace orvalen::find_command

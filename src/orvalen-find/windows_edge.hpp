@@ -10,7 +10,7 @@
 
 #include "platform/windows_output.hpp"
 
-namespace orvalen::find {
+namespace orvalen::find_command {
 
 // The whole run for this command line on these handles; the exit status.
 int run_windows(std::wstring_view line, HANDLE in, const WindowsOutput& output);
@@ -18,4 +18,4 @@ int run_windows(std::wstring_view line, HANDLE in, const WindowsOutput& output);
 // The same for this process's own command line and standard handles.
 int run_windows();
 
-}  // namespace orvalen::find
+}  // namespace orvalen::find_command

@@ -2,10 +2,12 @@
 // and exit status, on each platform started its own way.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "child_process.hpp"
+#include "core/case_table.hpp"
 
 #if !defined(_WIN32)
 #include <fcntl.h>
@@ -37,7 +39,8 @@ TEST(FindRun, AnswersWithStatusAsGrepDoes) {
   const std::vector<Case> cases = {
       {{"boston"}, "617 - Far Eastern Massachusetts (Only Boston and surrounding areas)\n", "", 0},
       {{"--json", "+44 20 7946 0958"},
-       "{\"code\":\"44\",\"place\":\"United Kingdom\",\"found_by\":\"number\"}\n",
+       "{\"code\":\"44\",\"place\":\"United Kingdom\",\"found_by\":\"number\",\"kind\":"
+       "\"country\"}\n",
        "",
        0},
       // Text outside ASCII arrives whole, and search folds its accents.
@@ -56,13 +59,41 @@ TEST(FindRun, AnswersWithStatusAsGrepDoes) {
   }
 }
 
+// --json says of each line what the libraries' records say: the case table of
+// find, which every library's tests read, answered by the built command.
+TEST(FindRun, EachWritesWhatTheRecordsTableSays) {
+  std::string input;
+  std::string expected;
+  for (const test::Case& c : test::read_cases(ORVALEN_FIND_CASES)) {
+    input += c.text + "\n";
+    const std::string start = "{\"input\":\"" + c.text + "\",";
+    if (c.lines.empty()) {
+      expected += start + "\"code\":null,\"place\":null,\"found_by\":null,\"kind\":null}\n";
+    }
+    for (const std::string& record : c.lines) {
+      // how it was found, its kind, its mark, then its line
+      const std::size_t kind = record.find(' ') + 1;
+      const std::size_t mark = record.find(' ', kind) + 1;
+      const std::size_t line = record.find(' ', mark) + 1;
+      const std::size_t place = record.find(" - ", line);
+      expected += start + "\"code\":\"" + record.substr(line, place - line) + "\",\"place\":\"" +
+                  record.substr(place + 3) + "\",\"found_by\":\"" + record.substr(0, kind - 1) +
+                  "\",\"kind\":\"" + record.substr(kind, mark - 1 - kind) + "\"}\n";
+    }
+  }
+  const Outcome outcome = run_orvalen_find({"--each"}, input);
+  EXPECT_EQ(outcome.out, expected);
+  EXPECT_EQ(outcome.exit_status, 0);
+}
+
 TEST(FindRun, EachAnswersStandardInput) {
   const Outcome outcome = run_orvalen_find({"--each"}, "44\r\nnowhere\n\xff");
-  EXPECT_EQ(
-      outcome.out,
-      "{\"input\":\"44\",\"code\":\"44\",\"place\":\"United Kingdom\",\"found_by\":\"code\"}\n"
-      "{\"input\":\"nowhere\",\"code\":null,\"place\":null,\"found_by\":null}\n"
-      "{\"input\":\"\xEF\xBF\xBD\",\"code\":null,\"place\":null,\"found_by\":null}\n");
+  EXPECT_EQ(outcome.out,
+            "{\"input\":\"44\",\"code\":\"44\",\"place\":\"United Kingdom\",\"found_by\":\"code\","
+            "\"kind\":\"country\"}\n"
+            "{\"input\":\"nowhere\",\"code\":null,\"place\":null,\"found_by\":null,\"kind\":null}\n"
+            "{\"input\":\"\xEF\xBF\xBD\",\"code\":null,\"place\":null,\"found_by\":null,\"kind\":"
+            "null}\n");
   EXPECT_EQ(outcome.err, "");
   EXPECT_EQ(outcome.exit_status, 0);
   EXPECT_EQ(run_orvalen_find({"--each"}, "nowhere\n").exit_status, 1);
@@ -122,10 +153,11 @@ TEST(FindRun, RunsFromABatchFileThroughCmd) {
                               {"out.txt", "status.txt"});
   EXPECT_EQ(batch.files.at("out.txt"),
             "{\"code\":\"617\",\"place\":\"Far Eastern Massachusetts (Only Boston and surrounding "
-            "areas)\",\"found_by\":\"place\"}\n"
+            "areas)\",\"found_by\":\"place\",\"kind\":\"area\"}\n"
             "{\"input\":\"212\",\"code\":\"212\",\"place\":\"New York City (Includes "
-            "Manhattan)\",\"found_by\":\"code\"}\n"
-            "{\"input\":\"212\",\"code\":\"212\",\"place\":\"Morocco\",\"found_by\":\"code\"}\n");
+            "Manhattan)\",\"found_by\":\"code\",\"kind\":\"area\"}\n"
+            "{\"input\":\"212\",\"code\":\"212\",\"place\":\"Morocco\",\"found_by\":\"code\","
+            "\"kind\":\"country\"}\n");
   EXPECT_EQ(batch.files.at("status.txt"), "0\r\n1\r\n");
   EXPECT_EQ(batch.run.err, "");
 }

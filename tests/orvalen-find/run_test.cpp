@@ -1,5 +1,7 @@
 // orvalen-find's run in process, against a fake platform that plays standard
 // input in chunks, records every write and can fail them.
+#include "orvalen-find/run.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,9 +14,8 @@
 #include <vector>
 
 #include "orvalen-find/options.hpp"
-#include "orvalen-find/run.hpp"
 
-namespace orvalen::find {
+namespace orvalen::find_command {
 namespace {
 
 constexpr unsigned kWriteFault = 28;
@@ -202,25 +203,32 @@ TEST(Find, AnswersTheCodeThenTheNumberThenThePlacesEachLineOnce) {
 }
 
 // One object as --json writes it.
-std::string json(std::string_view code, std::string_view place, std::string_view found_by) {
+std::string json(std::string_view code, std::string_view place, std::string_view found_by,
+                 std::string_view kind = "area") {
   return std::string("{\"code\":\"")
       .append(code)
       .append("\",\"place\":\"")
       .append(place)
       .append("\",\"found_by\":\"")
       .append(found_by)
+      .append("\",\"kind\":\"")
+      .append(kind)
       .append("\"}\n");
 }
 
 TEST(Find, JsonSplitsEachLineAtItsFirstDash) {
-  EXPECT_EQ(
-      run_find({"--json", "212"}).out,
-      json("212", "New York City (Includes Manhattan)", "code") + json("212", "Morocco", "code"));
+  EXPECT_EQ(run_find({"--json", "212"}).out,
+            json("212", "New York City (Includes Manhattan)", "code") +
+                json("212", "Morocco", "code", "country"));
   const std::string_view far_eastern =
       "Far Eastern Massachusetts (Only Boston and surrounding areas)";
   EXPECT_EQ(run_find({"--json", "+1 (617) 555-0100 ext. 12"}).out,
             json("617", far_eastern, "number"));
   EXPECT_EQ(run_find({"--json", "Boston"}).out, json("617", far_eastern, "place"));
+  EXPECT_EQ(run_find({"--json", "+44 20 7946 0958"}).out,
+            json("44", "United Kingdom", "number", "country"));
+  EXPECT_EQ(run_find({"--json", "cincinnati"}).out,
+            json("513", "Southwestern Ohio (Includes Cincinatti)", "near"));
 }
 
 TEST(Find, AllListsEachDistinctLineOnceInDirectoryOrder) {
@@ -258,7 +266,7 @@ TEST(Find, EachLineIsAnsweredAsItsTextWouldBe) {
     const RunResult alone = run_find({"--json", text});
     if (alone.out.empty()) {
       expected += R"({"input":")" + text +
-                  R"(","code":null,"place":null,"found_by":null})"
+                  R"(","code":null,"place":null,"found_by":null,"kind":null})"
                   "\n";
     }
     for (std::size_t at = 0; at < alone.out.size();) {
@@ -352,7 +360,7 @@ TEST(Find, EachInputReplacesInvalidUtf8AsTextDecoderDoes) {
     SCOPED_TRACE(testing::PrintToString(bytes));
     const RunResult result = run_each(bytes + "\n");
     EXPECT_EQ(result.out, R"({"input":")" + text +
-                              R"(","code":null,"place":null,"found_by":null})"
+                              R"(","code":null,"place":null,"found_by":null,"kind":null})"
                               "\n");
   }
 }
@@ -422,4 +430,4 @@ TEST(Find, OptionsStopAtTheText) {
 }
 
 }  // namespace
-}  // namespace orvalen::find
+}  // namespace orvalen::find_command

@@ -1,5 +1,7 @@
 // A whole wide command line, as Windows hands it over: split as the C runtime
 // splits it, joined by one blank, and formed into a query as on POSIX.
+#include "platform/windows_command_line.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,8 +9,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/windows_command_line.hpp"
 
 #if defined(_WIN32)
 #include <windows.h>

@@ -1,0 +1,176 @@
+// What find answers for a text: a record for each line that the text finds,
+// with what the line is and how it was found, held in place as positions among
+// the directory's lines, each made a Record as it is read.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <type_traits>
+
+#include "directory.hpp"
+#include "search.hpp"
+
+namespace orvalen {
+
+// A country's line, or an area's (a region's lines are areas').
+enum class Kind : std::uint8_t { kArea, kCountry };
+
+// How a line was found: by the text as a code, as a whole number, as a place
+// that it begins a word of, or only as the nearest spelling of a place's word.
+enum class FoundBy : std::uint8_t { kCode, kNumber, kPlace, kNear };
+
+// The names that every bridge and orvalen-find's JSON give them.
+constexpr std::string_view name_of(Kind kind) {
+  return kind == Kind::kCountry ? "country" : "area";
+}
+
+constexpr std::string_view name_of(FoundBy found_by) {
+  switch (found_by) {
+    case FoundBy::kCode:
+      return "code";
+    case FoundBy::kNumber:
+      return "number";
+    case FoundBy::kPlace:
+      return "place";
+    case FoundBy::kNear:
+      break;
+  }
+  return "near";
+}
+
+// A stretch of a record's place, from start up to end, in bytes.
+struct Span {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  friend constexpr bool operator==(Span, Span) = default;
+};
+
+// The spans of a place that the text matched: one where a place was found, none
+// where a code or a number was.
+class Marks {
+ public:
+  static constexpr std::size_t kCapacity = 1;
+
+  constexpr void add(Span span) { spans_[size_++] = span; }
+  [[nodiscard]] constexpr std::size_t size() const { return size_; }
+  [[nodiscard]] constexpr bool empty() const { return size_ == 0; }
+  [[nodiscard]] constexpr Span operator[](std::size_t i) const { return spans_[i]; }
+  [[nodiscard]] constexpr const Span* begin() const { return spans_.data(); }
+  [[nodiscard]] constexpr const Span* end() const { return spans_.data() + size_; }
+
+ private:
+  std::array<Span, kCapacity> spans_{};
+  std::size_t size_ = 0;
+};
+
+// One line that a text finds: views of the directory's own text, never a copy.
+struct Record {
+  std::string_view code;   // the line's code as written: "212"
+  std::string_view place;  // the text after its " - ": "Morocco"
+  std::string_view line;   // the whole line: "212 - Morocco"
+  Kind kind = Kind::kArea;
+  FoundBy found_by = FoundBy::kCode;
+  Marks marks;
+};
+
+// A line found, as find holds it: where it stands among the directory's lines,
+// and for a place, where the text matched in the line.
+struct FoundLine {
+  std::uint16_t line;
+  Kind kind;
+  FoundBy found_by;
+  std::uint8_t mark_start;  // from the line's start
+  std::uint8_t mark_size;
+};
+
+// Every line that one text finds, in find's order, each once: an entry's lines,
+// a number's line, then each place at most once.
+class Records {
+ public:
+  static constexpr std::size_t kCapacity = kMaxLinesPerEntry + 1 + kMaxSearchResults;
+
+  // Over the directory's lines, which records view; a caller that reads only
+  // lines() may give none.
+  constexpr explicit Records(std::span<const std::string_view> lines = {}) : lines_(lines) {
+    // A constant expression may not copy what was never written, and a
+    // compiler may copy records as it returns them; a run never reads them.
+    if (std::is_constant_evaluated()) {
+      found_.fill({});
+    }
+  }
+
+  [[nodiscard]] constexpr std::size_t size() const { return size_; }
+  [[nodiscard]] constexpr bool empty() const { return size_ == 0; }
+  [[nodiscard]] constexpr std::span<const FoundLine> lines() const {
+    return {found_.data(), size_};
+  }
+
+  [[nodiscard]] constexpr Record operator[](std::size_t i) const {
+    const FoundLine& found = found_[i];
+    const std::string_view line = lines_[found.line];
+    const std::size_t place = place_start(line);
+    // Views of the line, cut where it is known to hold them: a record is read
+    // where no exception may be thrown.
+    Record record{.code = {line.data(), place - kPlaceMark.size()},
+                  .place = {line.data() + place, line.size() - place},
+                  .line = line,
+                  .kind = found.kind,
+                  .found_by = found.found_by,
+                  .marks = {}};
+    if (found.found_by == FoundBy::kPlace || found.found_by == FoundBy::kNear) {
+      const std::size_t start = found.mark_start - place;
+      record.marks.add({.start = start, .end = start + found.mark_size});
+    }
+    return record;
+  }
+
+  // Each record made as it is read.
+  class Iterator {
+   public:
+    using value_type = Record;
+    using difference_type = std::ptrdiff_t;
+
+    constexpr Iterator() = default;
+    constexpr Iterator(const Records* records, std::size_t at) : records_(records), at_(at) {}
+    constexpr Record operator*() const { return (*records_)[at_]; }
+    constexpr Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    constexpr Iterator operator++(int) {
+      Iterator before = *this;
+      ++at_;
+      return before;
+    }
+    friend constexpr bool operator==(const Iterator& a, const Iterator& b) {
+      return a.at_ == b.at_;
+    }
+
+   private:
+    const Records* records_ = nullptr;
+    std::size_t at_ = 0;
+  };
+
+  [[nodiscard]] constexpr Iterator begin() const { return {this, 0}; }
+  [[nodiscard]] constexpr Iterator end() const { return {this, size_}; }
+
+  // For find, as it finds them.
+  constexpr void add(const FoundLine& found) { found_[size_++] = found; }
+  constexpr void found_by_nearest_spelling_from(std::size_t first) {
+    for (std::size_t i = first; i < size_; ++i) {
+      found_[i].found_by = FoundBy::kNear;
+    }
+  }
+
+ private:
+  std::span<const std::string_view> lines_;
+  // Only the first size_ are ever read: filling the rest would cost more than
+  // finding most texts' lines.
+  std::array<FoundLine, kCapacity> found_;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+  std::size_t size_ = 0;
+};
+
+}  // namespace orvalen
