@@ -6,6 +6,8 @@
 // round. Then what the package adds to start-up: a fresh process imports it and
 // makes its first lookup, against a fresh process that imports an empty package of
 // the same shape, the two interleaved; the module's size, and a real bundle's.
+// And find(), per text, against the three calls that it joins: lookup(),
+// lookupNumber() and search() of the same text.
 // Prints markdown tables, and fails where a target is missed (not in --quick mode,
 // which asserts nothing about time).
 // Usage: node bench/node.mjs [--quick] PACKAGE-FOLDER MODULE.wasm
@@ -21,7 +23,7 @@ import { makeFloor, makeMix, makeNumberFloor, makeNumberMix, makeSearchFloor, ti
 const args = process.argv.slice(2);
 const quick = args[0] === "--quick";
 const [folder, modulePath] = quick ? args.slice(1) : args;
-const { answer, lookup, search, lookupNumber, entries } = await import(pathToFileURL(join(folder, "orvalen.mjs")));
+const { answer, lookup, search, lookupNumber, entries, find } = await import(pathToFileURL(join(folder, "orvalen.mjs")));
 const require = createRequire(new URL("../js/package.json", import.meta.url));
 const AreaCodes = require("areacodes");
 const areaCodes = new AreaCodes();
@@ -64,6 +66,17 @@ for (const text of searched) {
     throw new Error(`search and the floor differ on "${text}"`);
   }
 }
+
+// find() takes each text whole: codes, numbers and places, as people type them;
+// each again with blanks before it, to 17 units and more, which both find()'s
+// memo and lookup()'s pass by, so that the core answers every call.
+const typedTexts = ["212", "ny", "+44 20 7946 0958", "(212) 555-0123", "boston", "new york", "ma", "cincinnati", "zanzibar"];
+const foundTexts = [...typedTexts, ...typedTexts.map((text) => text.padStart(Math.max(17, text.length + 1)))];
+for (const text of foundTexts) {
+  contenders[`orvalen find("${text}")`] = () => find(text);
+  contenders[`lookup, lookupNumber and search("${text}")`] = () => [lookup(text), lookupNumber(text), search(text)];
+}
+const findBar = 1.2;
 
 const rounds = quick ? 3 : 41;
 const { perCall, sink } = timeContenders(contenders, mix, rounds, quick ? 1_000 : 20_000);
@@ -131,11 +144,18 @@ for (const [name, floor, target] of [
   const areacodes = /search|Number/.test(name) ? "" : ratio(name, "areacodes get()").toFixed(2);
   console.log(`| ${name} | ${perCall[name].toFixed(1)} | ${versus} | ${areacodes} | ${target} |`);
 }
+console.log(`\n| text | ns a find() | ns for lookup(), lookupNumber() and search() | ratio | target |\n| --- | ---: | ---: | ---: | --- |`);
+for (const text of foundTexts) {
+  const find = `orvalen find("${text}")`;
+  const joined = `lookup, lookupNumber and search("${text}")`;
+  const shown = text.startsWith(" ") ? `blanks, then ${text.trimStart()}` : text;
+  console.log(`| ${shown} | ${perCall[find].toFixed(1)} | ${perCall[joined].toFixed(1)} | ${ratio(find, joined).toFixed(2)} | at most ${findBar}× |`);
+}
 console.log(`\n| start-up | value | target |\n| --- | ---: | --- |`);
 console.log(`| import and a first lookup, orvalen | ${median(startMs.orvalen).toFixed(2)} ms | |`);
 console.log(`| import and a first lookup, an empty package | ${median(startMs.empty).toFixed(2)} ms | |`);
 console.log(`| what orvalen adds (medians of ${startMs.orvalen.length}) | ${addedMs.toFixed(2)} ms | at most 1.5 ms |`);
-console.log(`| the library module, gzipped | ${gzipped} bytes | at most 10 KiB |`);
+console.log(`| the library module, gzipped | ${gzipped} bytes | at most 20 KiB |`);
 console.log(`| a bundle of import { lookup } (esbuild, minified) | ${bundle.length} bytes, ${bundleGzipped} gzipped | |`);
 
 const missed = [];
@@ -146,7 +166,13 @@ for (const text of searched) {
 }
 if (ratio("orvalen lookupNumber()", "plain lookupNumber()") > 2) missed.push("lookupNumber() is over 2× the floor");
 if (addedMs > 1.5) missed.push("the package adds over 1.5 ms to start-up");
-if (gzipped > 10 * 1024) missed.push("the library module is over 10 KiB gzipped");
+for (const text of foundTexts) {
+  if (ratio(`orvalen find("${text}")`, `lookup, lookupNumber and search("${text}")`) > findBar) {
+    missed.push(`find("${text}") is over ${findBar}× the calls that it joins`);
+  }
+}
+// The budget of the modules together, with today's plan to come.
+if (gzipped > 20 * 1024) missed.push("the library module is over 20 KiB gzipped");
 if (sink === 0) missed.push("nothing was found");
 if (missed.length > 0 && !quick) {
   console.error(`missed: ${missed.join("; ")}`);

@@ -240,6 +240,17 @@ for _text in SEARCHED:
 numbers = per_call({"orvalen lookup_number()": orvalen.lookup_number,
                     "plain lookup_number()": plain_lookup_number}, NUMBERS, BATCH)
 
+# find() against the three calls that it joins, for the same text: codes,
+# numbers and places, as people type them.
+FOUND = ("212", "ny", "+44 20 7946 0958", "(212) 555-0123", "boston", "new york", "ma", "cincinnati", "zanzibar")
+FIND_BAR = 1.2
+finds = {}
+for _text in FOUND:
+    finds.update(per_call({f'find("{_text}")': orvalen.find,
+                           f'joined("{_text}")': lambda t: (orvalen.lookup(t), orvalen.lookup_number(t),
+                                                            orvalen.search(t))}, [_text], BATCH // 10))
+ratios_find = {t: finds[f'find("{t}")'] / finds[f'joined("{t}")'] for t in FOUND}
+
 try:
     import phonenumbers
     from phonenumbers import geocoder
@@ -297,6 +308,11 @@ print(f"| orvalen lookup_number() | {numbers['orvalen lookup_number()']:.0f} | {
 print(f"| plain lookup_number() | {numbers['plain lookup_number()']:.0f} | | |")
 for name, ns in peers.items():
     print(f"| {name} | {ns:.0f} | | |")
+print("\n| text | ns a find() | ns for lookup(), lookup_number() and search() | ratio | target |")
+print("| --- | ---: | ---: | ---: | --- |")
+for t, r in ratios_find.items():
+    ours, joined = finds[f'find("{t}")'], finds[f'joined("{t}")']
+    print(f"| {t} | {ours:.0f} | {joined:.0f} | {r:.2f} | at most {FIND_BAR}× |")
 if not peers:
     print("| phonenumbers | not installed | | |")
 print("\n| start-up | value | target |\n| --- | ---: | --- |")
@@ -313,6 +329,8 @@ if ratio_lookup > 0.4:
 missed += [f'search("{t}") is over half the plain search' for t, r in ratios_search.items() if r > 0.5]
 if ratio_number > 0.5:
     missed.append("lookup_number() is over half the plain parser's time")
+missed += [f'find("{t}") is over {FIND_BAR}× the calls that it joins' for t, r in ratios_find.items()
+           if r > FIND_BAR]
 if import_and_lookup > 1:
     missed.append("import and a first lookup take over 1 ms")
 if missed and not QUICK:

@@ -58,6 +58,10 @@ struct State {
   std::array<PyObject*, orvalen::kLineCount> record_lines;
   std::array<PyObject*, 2> kinds;
   std::array<PyObject*, 4> found_by;
+  // Each record made once, by its line and how it was found: the last made of
+  // each, with its mark, which a place's record of another text may change.
+  std::array<PyObject*, 4 * orvalen::kLineCount> records;
+  std::array<std::uint16_t, 4 * orvalen::kLineCount> record_marks;
 };
 
 State& state_of(PyObject* module) { return *static_cast<State*>(PyModule_GetState(module)); }
@@ -86,6 +90,9 @@ void for_each_object(State& state, Visit visit) {
     visit(object);
   }
   for (PyObject*& object : state.found_by) {
+    visit(object);
+  }
+  for (PyObject*& object : state.records) {
     visit(object);
   }
 }
@@ -246,6 +253,27 @@ PyObject* record_of(State& state, const orvalen::FoundLine& found, const orvalen
   return made;
 }
 
+// A new reference to the record of this line as found: the one made before,
+// where its mark is the same.
+PyObject* remembered_record(State& state, const orvalen::FoundLine& found,
+                            const orvalen::Record& record) {
+  const std::size_t slot =
+      static_cast<std::size_t>(found.found_by) * orvalen::kLineCount + found.line;
+  const auto mark = static_cast<std::uint16_t>(found.mark_start | found.mark_size << 8U);
+  PyObject*& made = state.records[slot];
+  if (made == nullptr || state.record_marks[slot] != mark) {
+    PyObject* fresh = record_of(state, found, record);
+    if (fresh == nullptr) {
+      return nullptr;
+    }
+    Py_XDECREF(made);
+    made = fresh;
+    state.record_marks[slot] = mark;
+  }
+  Py_INCREF(made);
+  return made;
+}
+
 PyObject* find(PyObject* module, PyObject* text) {
   if (!PyUnicode_Check(text)) {
     return not_a_str("a text to find", text);
@@ -254,7 +282,7 @@ PyObject* find(PyObject* module, PyObject* text) {
   State& state = state_of(module);
   PyObject* records = PyList_New(static_cast<Py_ssize_t>(found.size()));
   for (std::size_t i = 0; records != nullptr && i < found.size(); ++i) {
-    PyObject* record = record_of(state, found.lines()[i], found[i]);
+    PyObject* record = remembered_record(state, found.lines()[i], found[i]);
     if (record == nullptr) {
       Py_CLEAR(records);
       break;

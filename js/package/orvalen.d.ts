@@ -89,7 +89,7 @@ export interface Record {
  * @example find("bost")[0].marks // [[32, 36]]
  * @throws {TypeError} where text is not a string.
  */
-export function find(text: string): readonly Record[];
+export function find(text: string): readonly Record[];  // frozen
 
 /** Every function above as one object: `import orvalen from "orvalen"`. */
 declare const orvalen: {

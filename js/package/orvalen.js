@@ -64,6 +64,10 @@ function makeState() {
     answers: [],
     lines: [],
     positions: new Map(),
+    linesByPosition: [],
+    unmarked: [],
+    marked: new Map(),
+    found: new Map(),
     entries: [],
     placeLines: [],
     allEntries: null,
@@ -291,28 +295,64 @@ const kindNames = ["area", "country"];
 const foundByNames = ["code", "number", "place", "near"];
 const noMarks = Object.freeze([]);
 
+// Each record is made once and handed out again, found by the numbers that the
+// module gives it: one found by code or number by its first, in a list; one
+// found as a place, whose mark varies with the text, by both, in a map of at
+// most rememberedRecords, emptied when full.
+const rememberedRecords = 4096;
+
+function lineAt(made, position) {
+  const { core } = made;
+  return (made.linesByPosition[position] ??= bytesOf(core, core.line_data(position), core.line_size(position)));
+}
+
+function makeRecord(made, about, mark, cut) {
+  const line = lineAt(made, about & 511);
+  const foundBy = (about >> 9) & 3;
+  const start = mark & 0xff;
+  return Object.freeze({
+    code: line.slice(0, cut & 0xff),
+    place: line.slice(cut >> 8),
+    line,
+    kind: kindNames[(about >> 11) & 1],
+    found_by: foundByNames[foundBy],
+    marks: foundBy >= 2 ? Object.freeze([Object.freeze([start, start + (mark >> 8)])]) : noMarks,
+  });
+}
+
+function recordAt(made, at) {
+  const { units } = made;
+  const about = units[at];
+  if (((about >> 9) & 3) < 2) {
+    return (made.unmarked[about] ??= makeRecord(made, about, 0, units[at + 2]));
+  }
+  const key = about * 0x10000 + units[at + 1];
+  const known = made.marked.get(key);
+  if (known !== undefined) return known;
+  const record = makeRecord(made, about, units[at + 1], units[at + 2]);
+  if (made.marked.size === rememberedRecords) made.marked.clear();
+  made.marked.set(key, record);
+  return record;
+}
+
+// find()'s answer to each text of up to rememberedFoundLength units, frozen, in a
+// map of at most rememberedTexts, emptied when full, as lookup() keeps its own.
+const rememberedFoundLength = 16;
+
 /** What orvalen-find answers for the text, as records: the lines of the entry
  * that lookup finds, then lookupNumber's line, then search's, each line once. */
 function find(text) {
   if (typeof text !== "string") throw notAString("a text to find", text);
   const made = ready();
+  const known = made.found.get(text);
+  if (known !== undefined) return known;
   const count = ask(made, made.core.find_records, text);
-  const { units, recordsAt } = made;
   const records = new Array(count);
-  for (let i = 0, at = recordsAt; i < count; ++i, at += 4) {
-    const about = units[at + 1];
-    const line = entryAt(made, units[at]).lines[about & 15];
-    const foundBy = (about >> 4) & 3;
-    const mark = units[at + 2];
-    const cut = units[at + 3];
-    records[i] = Object.freeze({
-      code: line.slice(0, cut & 0xff),
-      place: line.slice(cut >> 8),
-      line,
-      kind: kindNames[(about >> 6) & 1],
-      found_by: foundByNames[foundBy],
-      marks: foundBy >= 2 ? Object.freeze([Object.freeze([mark & 0xff, (mark & 0xff) + (mark >> 8)])]) : noMarks,
-    });
+  for (let i = 0; i < count; ++i) records[i] = recordAt(made, made.recordsAt + 3 * i);
+  Object.freeze(records);
+  if (text.length <= rememberedFoundLength) {
+    if (made.found.size === rememberedTexts) made.found.clear();
+    made.found.set(text, records);
   }
   return records;
 }

@@ -159,6 +159,7 @@ for (const [kind, orvalen] of [["import", esm], ["require", cjs]]) {
     assert.ok(cases.length >= 15);
     for (const { text, lines } of cases) {
       const records = find(text);
+      assert.ok(Object.isFrozen(records));
       assert.deepEqual(records.map(written), lines, JSON.stringify(text));
       for (const record of records) {
         assert.deepEqual(Object.keys(record), ["code", "place", "line", "kind", "found_by", "marks"]);

@@ -3,7 +3,6 @@
 // memory, where the caller reads them.
 #include "core/records.hpp"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -18,36 +17,41 @@
 namespace orvalen {
 namespace {
 
-// What the last find found, four units a record: the entry of its line; the
-// line's place in the entry, plus how it was found times 16 and its kind times
-// 64; where the match lies in the place, plus its size times 256; and where the
-// code ends in the line, plus where the place starts times 256.
-inline constexpr std::size_t kUnitsPerRecord = 4;
+// What the last find found, three units a record: the position of its line
+// among the directory's lines, plus how it was found times 512 and its kind
+// times 2048; where the match lies in the place, plus its size times 256; and
+// where the code ends in the line, plus where the place starts times 256.
+inline constexpr std::size_t kUnitsPerRecord = 3;
 std::array<std::uint16_t, kUnitsPerRecord * Records::kCapacity> found_records{};
+static_assert(built::kLineCount <= 512, "a line's position outgrows its bits");
 
-// A line of an entry, read from the entry's block as the caller reads it.
-std::string_view line_of(std::size_t entry, std::size_t line) {
-  std::size_t start = blocks::kBlocks.starts[entry];
-  for (std::size_t skipped = 0; skipped < line; ++skipped) {
-    start += blocks::line_from(start).size() + kLineEnd.size();
-  }
-  return blocks::line_from(start);
+// Where a line's place starts: its code is a key's length at most, so its " - "
+// lies within the first bytes of it in the blocks.
+inline constexpr std::size_t kCodeAndMark = kMaxKeyLength + kPlaceMark.size();
+constexpr std::size_t place_start_of(std::size_t line) {
+  return place_start({blocks::kBlocks.bytes.data() + blocks::kLineStarts[line], kCodeAndMark});
 }
 
+consteval bool every_place_starts_where_its_line_says() {
+  for (std::size_t line = 0; line < built::kLineCount; ++line) {
+    if (place_start_of(line) != place_start(built::kLines[line])) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(every_place_starts_where_its_line_says());
+
 void write_record(std::size_t at, const FoundLine& found) {
-  const auto firsts = built::kEntryFirstLines;
-  const auto entry = static_cast<std::size_t>(
-      std::upper_bound(firsts.begin(), firsts.end(), found.line) - firsts.begin() - 1);
-  const std::size_t line = found.line - firsts[entry];
-  const std::size_t place = place_start(line_of(entry, line));
+  const std::size_t place = place_start_of(found.line);
   const bool marked = found.found_by == FoundBy::kPlace || found.found_by == FoundBy::kNear;
   const std::size_t mark_start = marked ? found.mark_start - place : 0;
   std::uint16_t* const units = found_records.data() + at * kUnitsPerRecord;
-  units[0] = static_cast<std::uint16_t>(entry);
-  units[1] = static_cast<std::uint16_t>(line | static_cast<std::size_t>(found.found_by) << 4U |
-                                        static_cast<std::size_t>(found.kind) << 6U);
-  units[2] = static_cast<std::uint16_t>(mark_start | std::size_t{found.mark_size} << 8U);
-  units[3] = static_cast<std::uint16_t>((place - kPlaceMark.size()) | place << 8U);
+  units[0] =
+      static_cast<std::uint16_t>(found.line | static_cast<std::size_t>(found.found_by) << 9U |
+                                 static_cast<std::size_t>(found.kind) << 11U);
+  units[1] = static_cast<std::uint16_t>(mark_start | std::size_t{found.mark_size} << 8U);
+  units[2] = static_cast<std::uint16_t>((place - kPlaceMark.size()) | place << 8U);
 }
 
 }  // namespace
@@ -67,4 +71,19 @@ extern "C" __attribute__((export_name("find_records"))) std::uint32_t orvalen_fi
 extern "C" __attribute__((export_name("found_records"))) const std::uint16_t*
 orvalen_found_records() {
   return orvalen::found_records.data();
+}
+
+// A line, by its position among the directory's lines; nothing past them.
+extern "C" __attribute__((export_name("line_data"))) const char* orvalen_line_data(
+    std::uint32_t position) {
+  return position < orvalen::kLineCount
+             ? orvalen::blocks::line_from(orvalen::blocks::kLineStarts[position]).data()
+             : nullptr;
+}
+extern "C" __attribute__((export_name("line_size"))) std::uint32_t orvalen_line_size(
+    std::uint32_t position) {
+  return position < orvalen::kLineCount
+             ? static_cast<std::uint32_t>(
+                   orvalen::blocks::line_from(orvalen::blocks::kLineStarts[position]).size())
+             : 0;
 }

@@ -35,15 +35,19 @@ static_assert(find_built("").empty() && find_built("xyzzy").empty());
 // A record as the case table writes it: how it was found, its kind, its mark or
 // -, and its line.
 std::string written(const Record& record) {
-  std::string text =
-      std::string(name_of(record.found_by)) + " " + std::string(name_of(record.kind));
+  // Appended a piece at a time: GCC 12 at -O3 warns falsely of "text" + string.
+  std::string text(name_of(record.found_by));
+  text.append(" ").append(name_of(record.kind));
   if (record.marks.empty()) {
-    text += " -";
+    text.append(" -");
   }
   for (const Span span : record.marks) {
-    text += " " + std::to_string(span.start) + "-" + std::to_string(span.end);
+    text.append(" ")
+        .append(std::to_string(span.start))
+        .append("-")
+        .append(std::to_string(span.end));
   }
-  return text + " " + std::string(record.line);
+  return text.append(" ").append(record.line);
 }
 
 std::vector<std::string> written(const Records& records) {
@@ -86,12 +90,12 @@ std::vector<std::string> restated(std::string_view text) {
   const auto add = [&](std::string_view line, std::string_view found_by) {
     if (std::find(lines.begin(), lines.end(), line) == lines.end()) {
       lines.emplace_back(line);
-      rows.push_back(std::string(found_by) + " " + std::string(line));
+      rows.push_back(std::string(found_by).append(" ").append(line));
     }
   };
   if (const DirectoryEntry* entry = lookup(text)) {
     for (const std::string_view line : entry->lines) {
-      rows.push_back("code " + std::string(line));
+      rows.push_back(std::string("code ").append(line));
       lines.emplace_back(line);
     }
   }
@@ -124,7 +128,7 @@ TEST(Records, JoinLookupThenLookupNumberThenSearch) {
     SCOPED_TRACE('"' + text + '"');
     std::vector<std::string> found;
     for (const Record& record : find(text)) {
-      found.push_back(std::string(name_of(record.found_by)) + " " + std::string(record.line));
+      found.push_back(std::string(name_of(record.found_by)).append(" ").append(record.line));
       const bool is_country = record.kind == Kind::kCountry;
       // A country's line is a country code's, or an area code's second.
       const DirectoryEntry* entry = lookup(record.code);
