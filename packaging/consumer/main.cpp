@@ -1,5 +1,6 @@
 // Looks each argument up in orvalen's directory and prints its lines, one per line;
-// an argument that is no code is searched for as a place.
+// an argument that is no code is searched for as a place. Then what find gives
+// for 212.
 #include <iostream>
 #include <orvalen/orvalen.hpp>
 #include <string_view>
@@ -17,6 +18,11 @@ int main(int argc, char** argv) {
     for (const std::string_view line : entry->lines) {
       std::cout << line << '\n';
     }
+  }
+  // find: every question at once, as records.
+  for (const orvalen::Record& record : orvalen::find("212")) {
+    std::cout << record.code << " | " << record.place << " | " << orvalen::name_of(record.kind)
+              << '\n';
   }
   std::cout << orvalen::kDirectory.entries().size() << " entries\n";
 }

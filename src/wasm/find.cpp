@@ -1,8 +1,6 @@
 // The library module's edge for find, every question at once, for JavaScript: the
 // caller's text crosses as in codes.cpp, and the records stay in the module's
 // memory, where the caller reads them.
-#include "core/records.hpp"
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +11,7 @@
 #include "core/built_directory.hpp"
 #include "core/directory.hpp"
 #include "core/questions.hpp"
+#include "core/records.hpp"
 
 namespace orvalen {
 namespace {
