@@ -2,16 +2,21 @@
 // arguments (split at NUL bytes): it ends with a status of 0, 1 or 2; with
 // --each every line it writes is one object, ended by LF, of well-formed UTF-8
 // with no control character, and there is one object or more for each line of
-// input; the same bytes whatever the reads it gets them in.
+// input; the same bytes whatever the reads it gets them in. And the core's find
+// of the same bytes is what lookup, lookup_number and search give, each line
+// once, in that order, each record whole.
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/orvalen.hpp"
+#include "core/records.hpp"
 #include "core/utf8.hpp"
 #include "fuzz/fuzzing.hpp"
 #include "orvalen-find/run.hpp"
@@ -68,10 +73,40 @@ bool is_utf8(std::string_view bytes) {
   return well_formed;
 }
 
+// find, against the three calls that it joins.
+void check_find(std::string_view text) {
+  std::vector<std::string_view> lines;
+  const auto add = [&](std::string_view line) {
+    if (std::find(lines.begin(), lines.end(), line) == lines.end()) {
+      lines.push_back(line);
+    }
+  };
+  if (const orvalen::DirectoryEntry* entry = orvalen::lookup(text)) {
+    lines.assign(entry->lines.begin(), entry->lines.end());
+  }
+  if (const std::optional<std::string_view> line = orvalen::lookup_number(text)) {
+    add(*line);
+  }
+  for (const std::string_view line : orvalen::search(text)) {
+    add(line);
+  }
+  const orvalen::Records records = orvalen::find(text);
+  orvalen::fuzz::require(records.size() == lines.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const orvalen::Record record = records[i];
+    orvalen::fuzz::require(record.line == lines[i] &&
+                           record.line.size() == record.code.size() + 3 + record.place.size());
+    for (const orvalen::Span span : record.marks) {
+      orvalen::fuzz::require(span.start < span.end && span.end <= record.place.size());
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);  // NOLINT
+  check_find(input);
   const std::array<const char*, 1> each = {"--each"};
   const Run whole = run(each, input, input.size() + 1);
   if (whole.status != 2) {
