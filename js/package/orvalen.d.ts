@@ -63,7 +63,7 @@ export function searchMarked(text: string): { readonly nearest: boolean; readonl
 export function lookupNumber(number: string): string | null;
 
 /** A line that find found: what it is, and how the text found it. Frozen. */
-export interface Record {
+export interface FindRecord {
   /** The line's code as written: "212". */
   readonly code: string;
   /** The text after its " - ": "Morocco". */
@@ -89,7 +89,7 @@ export interface Record {
  * @example find("bost")[0].marks // [[32, 36]]
  * @throws {TypeError} where text is not a string.
  */
-export function find(text: string): readonly Record[];  // frozen
+export function find(text: string): readonly FindRecord[];  // frozen
 
 /** Every function above as one object: `import orvalen from "orvalen"`. */
 declare const orvalen: {

@@ -31,7 +31,7 @@ test("import and require both work, with nothing to configure, named or as one d
 });
 
 test("the declarations type a consumer of each kind, and catch a wrong one", () => {
-  const consumer = `import orvalen, { answer, lookup, entries, search, lookupNumber, type Entry } from "orvalen";
+  const consumer = `import orvalen, { answer, lookup, entries, search, lookupNumber, find, type Entry, type FindRecord } from "orvalen";
 const lines: readonly string[] | null = lookup("ny");
 const line: string | null = lookupNumber("+44 20 7946 0958") ?? orvalen.lookupNumber("212-555-0123");
 console.log(line, orvalen.search("boston").length, orvalen.searchMarked("bost").nearest);
@@ -39,6 +39,10 @@ const places: readonly string[] = search("boston");
 const text: string = answer("212");
 const first: Entry | undefined = entries()[0];
 console.log(lines?.length, places.length, text.length, first?.key);
+const records: readonly FindRecord[] = find("212");
+const kind: "area" | "country" | undefined = records[1]?.kind;
+const marks: readonly (readonly [number, number])[] | undefined = orvalen.find("bost")[0]?.marks;
+console.log(kind, marks?.[0]?.[0], records[0]?.found_by);
 `;
   writeFileSync(join(project, "consumer.mts"), consumer);
   writeFileSync(join(project, "consumer.cts"), consumer);
