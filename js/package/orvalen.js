@@ -65,8 +65,10 @@ function makeState() {
     lines: [],
     positions: new Map(),
     linesByPosition: [],
-    unmarked: [],
-    marked: new Map(),
+    // Records by the first of their units, their line and how they were found;
+    // a place's by its mark too, which another text may change.
+    recordsBy: new Array(4096),
+    marksBy: new Array(4096),
     found: new Map(),
     entries: [],
     placeLines: [],
@@ -296,11 +298,8 @@ const foundByNames = ["code", "number", "place", "near"];
 const noMarks = Object.freeze([]);
 
 // Each record is made once and handed out again, found by the numbers that the
-// module gives it: one found by code or number by its first, in a list; one
-// found as a place, whose mark varies with the text, by both, in a map of at
-// most rememberedRecords, emptied when full.
-const rememberedRecords = 4096;
-
+// module gives it: its line and how it was found, and for a place the mark, as
+// the last record made of that line and way holds it.
 function lineAt(made, position) {
   const { core } = made;
   return (made.linesByPosition[position] ??= bytesOf(core, core.line_data(position), core.line_size(position)));
@@ -321,17 +320,14 @@ function makeRecord(made, about, mark, cut) {
 }
 
 function recordAt(made, at) {
-  const { units } = made;
+  const { units, recordsBy, marksBy } = made;
   const about = units[at];
-  if (((about >> 9) & 3) < 2) {
-    return (made.unmarked[about] ??= makeRecord(made, about, 0, units[at + 2]));
-  }
-  const key = about * 0x10000 + units[at + 1];
-  const known = made.marked.get(key);
-  if (known !== undefined) return known;
-  const record = makeRecord(made, about, units[at + 1], units[at + 2]);
-  if (made.marked.size === rememberedRecords) made.marked.clear();
-  made.marked.set(key, record);
+  const mark = units[at + 1];
+  const known = recordsBy[about];
+  if (known !== undefined && marksBy[about] === mark) return known;
+  const record = makeRecord(made, about, mark, units[at + 2]);
+  recordsBy[about] = record;
+  marksBy[about] = mark;
   return record;
 }
 

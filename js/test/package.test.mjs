@@ -208,3 +208,35 @@ console.log(JSON.stringify({ grown: process.memoryUsage().heapUsed - before, fou
   assert.ok(grown <= 8 * 1024 * 1024, `the heap grew by ${grown} bytes`);
   assert.equal(found, goldenEntries().filter(({ key }) => /^[1-9][0-9]*$/.test(key)).length);
 });
+
+// find() remembers its answers and its records as boundedly: 100,000 distinct
+// short texts, each the start of a word of a place after blanks and tabs, many
+// times what it keeps, grow the heap by no more than 8 MiB, and a remembered
+// answer is the one the core gave.
+test("distinct texts for find do not grow the heap by more than 8 MiB", () => {
+  const script = `const { find, entries } = require(${JSON.stringify(join(folder, "orvalen.cjs"))});
+const first = find("ma");
+if (find("ma") !== first || find(" ma").length !== first.length) throw new Error("remembered wrongly");
+const starts = new Set();
+for (const { lines } of entries()) {
+  for (const line of lines) {
+    const word = line.slice(line.indexOf(" - ") + 3).split(" ")[0];
+    for (let size = 2; size <= Math.min(word.length, 6); ++size) starts.add(word.slice(0, size));
+  }
+}
+const texts = [];
+for (let pattern = 2; texts.length < 100000; ++pattern) {
+  const white = pattern.toString(2).slice(1).replaceAll("0", " ").replaceAll("1", "\\t");
+  for (const start of starts) texts.push(white + start);
+}
+globalThis.gc();
+const before = process.memoryUsage().heapUsed;
+let found = 0;
+for (const text of texts) found += find(text).length;
+globalThis.gc();
+console.log(JSON.stringify({ grown: process.memoryUsage().heapUsed - before, found }));`;
+  const printed = execFileSync(process.execPath, ["--expose-gc", "--input-type=commonjs", "-e", script], { encoding: "utf8" });
+  const { grown, found } = JSON.parse(printed);
+  assert.ok(grown <= 8 * 1024 * 1024, `the heap grew by ${grown} bytes`);
+  assert.ok(found > 100000, `${found} records found`);
+});
