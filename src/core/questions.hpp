@@ -112,19 +112,17 @@ constexpr Records records_of(const Query& query, LineAt number, const FoldedText
                  .mark_start = mark.start,
                  .mark_size = mark.size});
   };
-  // The lines found before: each line's first copy in bytes, which tells lines
-  // apart.
-  std::array<std::uint16_t, kMaxLinesPerEntry + 1> earlier{};
-  std::size_t earlier_count = 0;
+  // The lines found before the places, each as the first line of its bytes,
+  // which tells lines apart: a set of the directory's lines.
+  std::array<std::uint64_t, (built::kLineCount + 63) / 64> earlier{};
   const auto is_new = [&](std::size_t line) {
-    const std::uint16_t bytes = built::kFirstOfTheirBytes[line];
-    return std::none_of(earlier.begin(),
-                        earlier.begin() + static_cast<std::ptrdiff_t>(earlier_count),
-                        [&](std::uint16_t seen) { return seen == bytes; });
+    const std::size_t bytes = built::kFirstOfTheirBytes[line];
+    return ((earlier[bytes / 64] >> (bytes % 64)) & 1U) == 0;
   };
   const auto add_earlier = [&](std::size_t line, FoundBy found_by) {
     add(line, found_by, {});
-    earlier[earlier_count++] = built::kFirstOfTheirBytes[line];
+    const std::size_t bytes = built::kFirstOfTheirBytes[line];
+    earlier[bytes / 64] |= std::uint64_t{1} << (bytes % 64);
   };
   if (const std::size_t entry = position_of_query(query.text()); entry < kEntryCount) {
     for (std::size_t line = built::kEntryFirstLines[entry];
