@@ -68,33 +68,24 @@ State& state_of(PyObject* module) { return *static_cast<State*>(PyModule_GetStat
 
 template <typename Visit>
 void for_each_object(State& state, Visit visit) {
-  for (PyObject*& object : state.answers) {
-    visit(object);
-  }
-  for (PyObject*& object : state.lines) {
-    visit(object);
-  }
-  for (PyObject*& object : state.place_lines) {
-    visit(object);
-  }
+  const auto each = [&](auto& objects) {
+    for (PyObject*& object : objects) {
+      visit(object);
+    }
+  };
+  each(state.answers);
+  each(state.lines);
+  each(state.place_lines);
   visit(state.entries);
   visit(state.empty);
   visit(state.remembered);
   visit(state.record_type);
-  for (auto* objects : {&state.codes, &state.places, &state.record_lines}) {
-    for (PyObject*& object : *objects) {
-      visit(object);
-    }
-  }
-  for (PyObject*& object : state.kinds) {
-    visit(object);
-  }
-  for (PyObject*& object : state.found_by) {
-    visit(object);
-  }
-  for (PyObject*& object : state.records) {
-    visit(object);
-  }
+  each(state.codes);
+  each(state.places);
+  each(state.record_lines);
+  each(state.kinds);
+  each(state.found_by);
+  each(state.records);
 }
 
 // A str's code points, one at a time; 0 once they are over.
@@ -204,6 +195,29 @@ PyObject* lookup_number(PyObject* module, PyObject* number) {
   return new_reference(PyTuple_GetItem(state_of(module).lines[at.entry], at.line));
 }
 
+// A new object that takes the references it is given, made by make() and filled
+// by set(object, i, item); where any is missing, or the object cannot be made,
+// none is kept and there is no object.
+template <typename Make, typename Set>
+PyObject* holding(std::span<PyObject* const> items, Make make, Set set) {
+  const bool whole = std::find(items.begin(), items.end(), nullptr) == items.end();
+  PyObject* made = whole ? make() : nullptr;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (made != nullptr) {
+      set(made, static_cast<Py_ssize_t>(i), items[i]);
+    } else {
+      Py_XDECREF(items[i]);
+    }
+  }
+  return made;
+}
+
+PyObject* tuple_of(std::span<PyObject* const> items) {
+  return holding(
+      items, [&] { return PyTuple_New(static_cast<Py_ssize_t>(items.size())); },
+      [](PyObject* tuple, Py_ssize_t i, PyObject* item) { PyTuple_SetItem(tuple, i, item); });
+}
+
 // ---- find() ----
 
 // A new reference to the str in slot, made from text on first use.
@@ -239,18 +253,13 @@ PyObject* record_of(State& state, const orvalen::FoundLine& found, const orvalen
       new_reference(state.found_by[static_cast<std::size_t>(record.found_by)]),
       marks_of(record, state.empty),
   };
-  const bool whole = std::find(fields.begin(), fields.end(), nullptr) == fields.end();
-  PyObject* made =
-      whole ? PyStructSequence_New(reinterpret_cast<PyTypeObject*>(state.record_type))  // NOLINT
-            : nullptr;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (made != nullptr) {
-      PyStructSequence_SetItem(made, static_cast<Py_ssize_t>(i), fields[i]);
-    } else {
-      Py_XDECREF(fields[i]);
-    }
-  }
-  return made;
+  return holding(
+      fields,
+      [&] {
+        return PyStructSequence_New(
+            reinterpret_cast<PyTypeObject*>(state.record_type));  // NOLINT(*-reinterpret-cast)
+      },
+      PyStructSequence_SetItem);
 }
 
 // A new reference to the record of this line as found: the one made before,
@@ -423,21 +432,6 @@ bool make_record_state(State& state) {
   return state.record_type != nullptr &&
          std::find(state.kinds.begin(), state.kinds.end(), nullptr) == state.kinds.end() &&
          std::find(state.found_by.begin(), state.found_by.end(), nullptr) == state.found_by.end();
-}
-
-// A tuple that takes the references it is given; where any is missing, or the
-// tuple cannot be made, none is kept and there is no tuple.
-PyObject* tuple_of(std::span<PyObject* const> items) {
-  const bool whole = std::find(items.begin(), items.end(), nullptr) == items.end();
-  PyObject* tuple = whole ? PyTuple_New(static_cast<Py_ssize_t>(items.size())) : nullptr;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (tuple != nullptr) {
-      PyTuple_SetItem(tuple, static_cast<Py_ssize_t>(i), items[i]);
-    } else {
-      Py_XDECREF(items[i]);
-    }
-  }
-  return tuple;
 }
 
 // One str for each distinct text of the directory, found by where the text lies:
