@@ -102,8 +102,11 @@ constexpr LineAt number_line_of(Units units) {
 // finds for it, then the whole number's line, then the places. An entry's lines
 // differ and search gives each place once, so only the number's line or a
 // place's can repeat one found before it, which may stand elsewhere.
-constexpr Records records_of(const Query& query, LineAt number, const FoldedText& place,
-                             std::span<const std::string_view> lines) {
+// Not inlined: every reader of a text shares the one copy of it and of the
+// search that it makes, which inlined into each would be most of a module.
+[[gnu::noinline]] constexpr Records records_of(const Query& query, LineAt number,
+                                               const FoldedText& place,
+                                               std::span<const std::string_view> lines) {
   Records records(lines);
   const auto add = [&](std::size_t line, FoundBy found_by, Mark mark) {
     records.add({.line = static_cast<std::uint16_t>(line),
@@ -178,7 +181,8 @@ class FindPass {
     }
   };
 
-  constexpr void take(char c) {
+  // Not inlined, as records_of is not: the readers' steps are most of its code.
+  [[gnu::noinline]] constexpr void take(char c) {
     if (!number_.decided()) {
       number_.push(c);
     }
