@@ -113,41 +113,8 @@ constexpr std::string_view place_of(std::string_view line) {
   return line.substr(place_start(line));
 }
 
-// A country's lines: every line of the country codes, and an area code's lines
-// after its first, which name the country whose calling code is the same three
-// digits. Every other line, each of a region's among them, is an area's.
-consteval std::array<bool, kLineCount> country_lines() {
-  std::array<bool, kLineCount> country{};
-  std::size_t next = 0;
-  for (const CodeRow& row : kAreaCodes) {
-    for (std::size_t i = 0; i < line_count(row); ++i) {
-      country[next++] = i > 0;
-    }
-  }
-  for (std::size_t i = 0; i < total_lines(kCountryCodes); ++i) {
-    country[next++] = true;
-  }
-  return country;
-}
-
-inline constexpr std::array<bool, kLineCount> kCountryLines = country_lines();
-
-consteval std::array<DirectoryEntry, kEntryCount> build_entries() {
-  std::array<DirectoryEntry, kEntryCount> entries{};
-  std::size_t next = 0;
-  std::size_t first_line = 0;
-  for_each_row([&](const auto& row) {
-    const std::size_t count = line_count(row);
-    entries[next++] = {row.key, std::span(kLines).subspan(first_line, count)};
-    first_line += count;
-  });
-  return entries;
-}
-
-inline constexpr std::array<DirectoryEntry, kEntryCount> kEntries = build_entries();
-
 // Where each entry's lines start among the directory's lines, and where the
-// last one's end: for a build that reads the lines from elsewhere than kLines.
+// last one's end.
 consteval std::array<std::uint16_t, kEntryCount + 1> entry_first_lines() {
   std::array<std::uint16_t, kEntryCount + 1> firsts{};
   std::size_t next = 0;
@@ -161,6 +128,35 @@ consteval std::array<std::uint16_t, kEntryCount + 1> entry_first_lines() {
 }
 
 inline constexpr std::array<std::uint16_t, kEntryCount + 1> kEntryFirstLines = entry_first_lines();
+
+// A country's lines: every line of the country codes, and an area code's lines
+// after its first, which name the country whose calling code is the same three
+// digits. Every other line, each of a region's among them, is an area's.
+consteval std::array<bool, kLineCount> country_lines() {
+  std::array<bool, kLineCount> country{};
+  for (std::size_t entry = 0; entry < kCodeEntryCount; ++entry) {
+    const std::size_t first = kEntryFirstLines[entry] + (entry < kAreaCodes.size() ? 1U : 0U);
+    for (std::size_t line = first; line < kEntryFirstLines[entry + 1]; ++line) {
+      country[line] = true;
+    }
+  }
+  return country;
+}
+
+inline constexpr std::array<bool, kLineCount> kCountryLines = country_lines();
+
+consteval std::array<DirectoryEntry, kEntryCount> build_entries() {
+  std::array<DirectoryEntry, kEntryCount> entries{};
+  std::size_t next = 0;
+  for_each_row([&](const auto& row) {
+    const std::size_t first = kEntryFirstLines[next];
+    entries[next] = {row.key, std::span(kLines).subspan(first, kEntryFirstLines[next + 1] - first)};
+    ++next;
+  });
+  return entries;
+}
+
+inline constexpr std::array<DirectoryEntry, kEntryCount> kEntries = build_entries();
 
 consteval std::array<PackedKey, kEntryCount> build_packed_keys() {
   std::array<PackedKey, kEntryCount> keys{};

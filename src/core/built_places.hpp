@@ -30,22 +30,32 @@ constexpr std::size_t code_number(std::string_view line) {
 }
 inline constexpr std::size_t kCodeNumbers = (kMaxKeyLength + 1) * 1000;
 
-// Lines that are equal once folded are one place; the first of them stands for it.
-// Such lines share their code, so each line is compared only with the earlier
-// lines of its own code, which keeps the work within what a compiler evaluates.
-consteval std::array<bool, kLineCount> first_of_their_fold() {
-  constexpr std::size_t kNone = kLineCount;
+// Lines that are equal once folded, or in bytes, share their code, so each line
+// is compared only with the earlier lines of its own code, which keeps the work
+// within what a compiler evaluates: for each line, the one before it of the same
+// code, or kNoEarlierLine.
+inline constexpr std::size_t kNoEarlierLine = kLineCount;
+
+consteval std::array<std::size_t, kLineCount> earlier_lines_of_their_code() {
   std::array<std::size_t, kCodeNumbers> last_of_code{};
-  last_of_code.fill(kNone);
-  std::array<std::size_t, kLineCount> earlier_of_code{};
-  std::array<bool, kLineCount> first{};
+  last_of_code.fill(kNoEarlierLine);
+  std::array<std::size_t, kLineCount> earlier{};
   for (std::size_t i = 0; i < kLineCount; ++i) {
     const std::size_t code = code_number(kLines[i]);
-    earlier_of_code[i] = last_of_code[code];
+    earlier[i] = last_of_code[code];
     last_of_code[code] = i;
+  }
+  return earlier;
+}
+
+// Lines that are equal once folded are one place; the first of them stands for it.
+consteval std::array<bool, kLineCount> first_of_their_fold() {
+  const auto earlier = earlier_lines_of_their_code();
+  std::array<bool, kLineCount> first{};
+  for (std::size_t i = 0; i < kLineCount; ++i) {
     first[i] = true;
     const FoldedText folded(kLines[i]);
-    for (std::size_t j = earlier_of_code[i]; j != kNone && first[i]; j = earlier_of_code[j]) {
+    for (std::size_t j = earlier[i]; j != kNoEarlierLine && first[i]; j = earlier[j]) {
       first[i] = FoldedText(kLines[j]).text() != folded.text();
     }
   }
@@ -55,21 +65,14 @@ consteval std::array<bool, kLineCount> first_of_their_fold() {
 inline constexpr std::array<bool, kLineCount> kFirstOfTheirFold = first_of_their_fold();
 
 // The first line whose bytes equal each line's: one that is first of its fold
-// stands for itself; any other is compared, as there, with the earlier lines of
-// its own code. Lines are told apart by this, not by where they stand.
+// stands for itself. Lines are told apart by this, not by where they stand.
 consteval std::array<std::uint16_t, kLineCount> first_of_their_bytes() {
-  constexpr std::size_t kNone = kLineCount;
-  std::array<std::size_t, kCodeNumbers> last_of_code{};
-  last_of_code.fill(kNone);
-  std::array<std::size_t, kLineCount> earlier_of_code{};
+  const auto earlier = earlier_lines_of_their_code();
   std::array<std::uint16_t, kLineCount> first{};
   for (std::size_t i = 0; i < kLineCount; ++i) {
-    const std::size_t code = code_number(kLines[i]);
-    earlier_of_code[i] = last_of_code[code];
-    last_of_code[code] = i;
     first[i] = static_cast<std::uint16_t>(i);
-    for (std::size_t j = earlier_of_code[i]; j != kNone && !kFirstOfTheirFold[i] && first[i] == i;
-         j = earlier_of_code[j]) {
+    for (std::size_t j = earlier[i]; j != kNoEarlierLine && !kFirstOfTheirFold[i] && first[i] == i;
+         j = earlier[j]) {
       if (kLines[j] == kLines[i]) {
         first[i] = first[j];
       }
