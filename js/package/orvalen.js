@@ -315,7 +315,7 @@ function makeRecord(made, about, mark, cut) {
     line,
     kind: kindNames[(about >> 11) & 1],
     found_by: foundByNames[foundBy],
-    marks: foundBy >= 2 ? Object.freeze([Object.freeze([start, start + (mark >> 8)])]) : noMarks,
+    marks: mark >> 8 ? Object.freeze([Object.freeze([start, start + (mark >> 8)])]) : noMarks,
   });
 }
 

@@ -63,6 +63,8 @@ class TextTail {
  public:
   constexpr explicit TextTail(std::string_view text) : text_(text) {}
   constexpr char next() { return at_ < text_.size() ? text_[at_++] : '\0'; }
+  // Whether every byte has been given: a NUL byte gives '\0' too.
+  [[nodiscard]] constexpr bool over() const { return at_ == text_.size(); }
 
  private:
   std::string_view text_;

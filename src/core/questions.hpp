@@ -151,8 +151,8 @@ constexpr LineAt number_line_of(Units units) {
 }
 
 // Every question that find asks, in one pass of a text's bytes (next() and
-// over()): the query takes them first, and each byte that it takes goes to the
-// number and the place too; then those two take the rest, each only for as long
+// over(), as TextTail and Utf8Bytes give them): the query takes them first, and each byte that it
+// takes goes to the number and the place too; then those two take the rest, each only for as long
 // as what follows can change it.
 template <typename Bytes>
 class FindPass {
@@ -201,25 +201,13 @@ constexpr Records find_in_bytes(Bytes bytes, std::span<const std::string_view> l
   return FindPass<Bytes>(bytes).records(lines);
 }
 
-// A text's own bytes, for find_in_bytes.
-class ViewBytes {
- public:
-  constexpr explicit ViewBytes(std::string_view text) : text_(text) {}
-  constexpr char next() { return text_[at_++]; }
-  [[nodiscard]] constexpr bool over() const { return at_ == text_.size(); }
-
- private:
-  std::string_view text_;
-  std::size_t at_ = 0;
-};
-
 // What find answers for the text: the records of what the command, a whole
 // number and search find for it, each line once. The records view lines, the
 // directory's lines, where the build holds them; without them only
 // Records::lines() may be read.
 constexpr Records find_records(std::string_view text,
                                std::span<const std::string_view> lines = {}) {
-  return find_in_bytes(ViewBytes(text), lines);
+  return find_in_bytes(TextTail(text), lines);
 }
 
 // The same for a bridge's text, its units read only as far as they can change

@@ -22,6 +22,11 @@ enum class Kind : std::uint8_t { kArea, kCountry };
 // that it begins a word of, or only as the nearest spelling of a place's word.
 enum class FoundBy : std::uint8_t { kCode, kNumber, kPlace, kNear };
 
+// A place's record marks where the text matched; a code's or a number's none.
+constexpr bool is_marked(FoundBy found_by) {
+  return found_by == FoundBy::kPlace || found_by == FoundBy::kNear;
+}
+
 // The names that every bridge and orvalen-find's JSON give them.
 constexpr std::string_view name_of(Kind kind) {
   return kind == Kind::kCountry ? "country" : "area";
@@ -120,7 +125,7 @@ class Records {
                   .kind = found.kind,
                   .found_by = found.found_by,
                   .marks = {}};
-    if (found.found_by == FoundBy::kPlace || found.found_by == FoundBy::kNear) {
+    if (is_marked(found.found_by)) {
       const std::size_t start = found.mark_start - place;
       record.marks.add({.start = start, .end = start + found.mark_size});
     }

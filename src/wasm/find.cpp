@@ -18,7 +18,8 @@ namespace {
 
 // What the last find found, three units a record: the position of its line
 // among the directory's lines, plus how it was found times 512 and its kind
-// times 2048; where the match lies in the place, plus its size times 256; and
+// times 2048; where the match lies in the place, plus its size times 256 (no
+// size for a record without a mark); and
 // where the code ends in the line, plus where the place starts times 256.
 inline constexpr std::size_t kUnitsPerRecord = 3;
 std::array<std::uint16_t, kUnitsPerRecord * Records::kCapacity> found_records{};
@@ -43,8 +44,7 @@ static_assert(every_place_starts_where_its_line_says());
 
 void write_record(std::size_t at, const FoundLine& found) {
   const std::size_t place = place_start_of(found.line);
-  const bool marked = found.found_by == FoundBy::kPlace || found.found_by == FoundBy::kNear;
-  const std::size_t mark_start = marked ? found.mark_start - place : 0;
+  const std::size_t mark_start = is_marked(found.found_by) ? found.mark_start - place : 0;
   std::uint16_t* const units = found_records.data() + at * kUnitsPerRecord;
   units[0] =
       static_cast<std::uint16_t>(found.line | static_cast<std::size_t>(found.found_by) << 9U |
