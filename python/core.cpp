@@ -49,9 +49,10 @@ struct State {
   PyObject* entries;                               // a tuple of (key, lines)
   PyObject* empty;                                 // ()
   PyObject* remembered;  // lookup()'s answers to short str texts: {text: lines or None}
-  // find()'s records: their type, and what every record of a line holds, its
-  // code, place and line, made when first found; the names of kinds and of how
-  // a line was found.
+  // find()'s records: their type, and what every record of a line holds: its
+  // code and place, made when first found, and its line, by where it stands
+  // among the directory's lines, the very str that lookup() gives; the names of
+  // kinds and of how a line was found.
   PyObject* record_type;
   std::array<PyObject*, orvalen::kLineCount> codes;
   std::array<PyObject*, orvalen::kLineCount> places;
@@ -248,7 +249,7 @@ PyObject* record_of(State& state, const orvalen::FoundLine& found, const orvalen
   const std::array<PyObject*, 6> fields = {
       str_in(state.codes[found.line], record.code),
       str_in(state.places[found.line], record.place),
-      str_in(state.record_lines[found.line], record.line),
+      new_reference(state.record_lines[found.line]),
       new_reference(state.kinds[static_cast<std::size_t>(record.kind)]),
       new_reference(state.found_by[static_cast<std::size_t>(record.found_by)]),
       marks_of(record, state.empty),
@@ -497,6 +498,10 @@ bool make_state(State& state) {
   for (std::size_t p = 0; p < kPlaceCount && ok; ++p) {
     state.place_lines[p] = texts.str_for(orvalen::kPlaces.lines()[p]);
     ok = state.place_lines[p] != nullptr;
+  }
+  for (std::size_t line = 0; line < orvalen::kLineCount && ok; ++line) {
+    state.record_lines[line] = texts.str_for(orvalen::built::kLines[line]);
+    ok = state.record_lines[line] != nullptr;
   }
   state.entries = ok ? tuple_of(all_entries) : nullptr;
   if (!ok) {

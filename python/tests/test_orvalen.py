@@ -244,6 +244,7 @@ def test_what_it_returns_is_made_once_and_shared() -> None:
     assert area is not None and region is not None
     assert region[2] is area[0]  # a region's line is its area code's own str
     assert orvalen.search("boston")[0] is area[0]
+    assert orvalen.find("617")[0].line is area[0] and orvalen.find("617")[0] is orvalen.find("617")[0]
     assert orvalen.__version__ == "1.1"
 
 
