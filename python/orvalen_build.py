@@ -39,7 +39,8 @@ def build_wheel(wheel_directory, config_settings=None, metadata_directory=None):
     with tempfile.TemporaryDirectory() as build:
         generator = ["-G", "Ninja"] if shutil.which("ninja") else []
         subprocess.run(["cmake", "-S", str(ROOT), "-B", build, *generator, "-DCMAKE_BUILD_TYPE=Release",
-                        "-DORVALEN_PYTHON=ON", "-DORVALEN_BUILD_TESTS=OFF", "-DORVALEN_STATIC=OFF",
+                        "-DORVALEN_PYTHON=ON", "-DORVALEN_BUILD_TESTS=OFF", "-DORVALEN_PYTHON_TESTS=OFF",
+                        "-DORVALEN_STATIC=OFF",
                         f"-DPython3_EXECUTABLE={sys.executable}"], check=True, stdout=sys.stderr)
         subprocess.run(["cmake", "--build", build, "--target", "python_wheel"], check=True, stdout=sys.stderr)
         (wheel,) = Path(build).glob("orvalen-*.whl")

@@ -47,19 +47,15 @@ summary=$(in_venv -c 'import importlib.metadata as m; print(m.metadata("orvalen"
   fail "python -m orvalen.find answers wrongly"
 [ "$(script orvalen-find boston)" = "617 - Far Eastern Massachusetts (Only Boston and surrounding areas)" ] ||
   fail "the wheel's orvalen-find answers wrongly"
-if command -v mypy >/dev/null; then
-  site=$(in_venv -c 'import sysconfig; print(sysconfig.get_paths()["platlib"])')
-  MYPYPATH=$site mypy --strict --no-incremental --cache-dir=/dev/null "$user" || fail "mypy --strict"
-  printf 'import orvalen\nn: int = orvalen.lookup("212")\n' >"$work/wrong.py"
-  printf 'import orvalen\norvalen.lookup(code="ny")\n' >"$work/keyword.py"
-  for wrong in wrong.py keyword.py; do
-    if MYPYPATH=$site mypy --strict --no-incremental --cache-dir=/dev/null "$work/$wrong" >/dev/null; then
-      fail "mypy takes a wrong use of the stubs ($wrong)"
-    fi
-  done
-else
-  echo "wheel: mypy is not installed; the stubs are not checked"
-fi
+site=$(in_venv -c 'import sysconfig; print(sysconfig.get_paths()["platlib"])')
+MYPYPATH=$site mypy --strict --no-incremental --cache-dir=/dev/null "$user" || fail "mypy --strict"
+printf 'import orvalen\nn: int = orvalen.lookup("212")\n' >"$work/wrong.py"
+printf 'import orvalen\norvalen.lookup(code="ny")\n' >"$work/keyword.py"
+for wrong in wrong.py keyword.py; do
+  if MYPYPATH=$site mypy --strict --no-incremental --cache-dir=/dev/null "$work/$wrong" >/dev/null; then
+    fail "mypy takes a wrong use of the stubs ($wrong)"
+  fi
+done
 uninstall_leaves_nothing() {
   pip uninstall --yes --quiet orvalen
   left=$(cd "$work/venv" && find . -path '*orvalen*' | grep -v '^./bin' || true)

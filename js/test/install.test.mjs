@@ -170,3 +170,31 @@ test("npx orvalen-find reports a failed write with status 2, and a reader that l
   const gone = spawnSync("bash", ["-c", script], { cwd: project, encoding: "utf8" });
   assert.equal(gone.stderr, "status 141\n");
 });
+
+test("npx -p ./the-tarball runs both commands from the download's folder, with no registry to reach", () => {
+  // The README's form for a downloaded package: a folder holding the file and
+  // nothing else, an empty npm cache, and a registry that refuses every connection.
+  // npx asks before it installs; npm_config_yes is the user's yes.
+  const file = "orvalen-1.1.0.tgz";
+  for (const readme of ["../../README.md", "../package/README.md"]) {
+    const lines = readFileSync(new URL(readme, import.meta.url), "utf8").split("\n");
+    for (const line of [`npx -p ./${file} orvalen 212`, `npx -p ./${file} orvalen-find boston`]) {
+      assert.ok(lines.includes(line), `${readme} shows ${line}`);
+    }
+  }
+  const folder = mkdtempSync(join(tmpdir(), "orvalen-download-"));
+  try {
+    writeFileSync(join(folder, file), readFileSync(process.env.ORVALEN_NPM_PACKAGE));
+    const env = { ...process.env, npm_config_cache: join(folder, "cache"), npm_config_registry: "http://127.0.0.1:9/",
+      npm_config_update_notifier: "false", npm_config_yes: "true" };
+    const npx = (...args) => spawnSync("npx", ["-p", `./${file}`, ...args],
+      { cwd: folder, env, encoding: "latin1", stdio: ["ignore", "pipe", "pipe"] });
+    const found = npx("orvalen-find", "boston");
+    assert.deepEqual({ out: found.stdout, status: found.status }, { out: `${boston}\n`, status: 0 }, found.stderr);
+    const answered = npx("orvalen", "212");
+    assert.deepEqual({ out: answered.stdout, status: answered.status },
+      { out: answerOf(["212 - New York City (Includes Manhattan)", "212 - Morocco"]), status: 0 }, answered.stderr);
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+});
