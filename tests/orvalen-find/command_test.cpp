@@ -109,6 +109,24 @@ TEST(FindRun, AWriteThatFailsIsReportedWithStatus2) {
   EXPECT_EQ(closed.exit_status, 2);
 }
 
+// The text has a room of 1 MiB, joining blanks included: nine arguments (each
+// within the system's limit for one) that fill it exactly, then one byte more.
+TEST(FindRun, ATextOverItsRoomOfOneMibIsAnError) {
+  constexpr std::size_t kRoom = 1'048'576;
+  const auto arguments_of = [](std::size_t text_size) {
+    std::vector<std::string> arguments(9, std::string((text_size - 8) / 9, 'a'));
+    arguments.back().append((text_size - 8) % 9, 'a');
+    return arguments;
+  };
+  const Outcome fits = run_orvalen_find(arguments_of(kRoom));
+  EXPECT_EQ(fits.err, "");
+  EXPECT_EQ(fits.exit_status, 1);
+  const Outcome over = run_orvalen_find(arguments_of(kRoom + 1));
+  EXPECT_EQ(over.out, "");
+  EXPECT_EQ(over.err, "orvalen-find: the text is longer than 1048576 bytes\n");
+  EXPECT_EQ(over.exit_status, 2);
+}
+
 // As orvalen does: SIGPIPE ends it, and nothing is said.
 TEST(FindRun, AReaderThatLeavesEndsItQuietly) {
   const Outcome gone = run_orvalen_find({"--each"}, std::string(200'000, '\n') + "212\n",

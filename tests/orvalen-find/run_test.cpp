@@ -26,7 +26,7 @@ class FakeIo {
   explicit FakeIo(std::vector<std::string> chunks = {}) : chunks_(std::move(chunks)) {}
 
   unsigned write_out(std::string_view bytes) {
-    if (out_.size() + bytes.size() > out_limit) {
+    if (out_.size() + bytes.size() > out_limit || writes_++ == fail_write_at) {
       return kWriteFault;
     }
     out_.append(bytes);
@@ -57,11 +57,13 @@ class FakeIo {
 
   std::size_t out_limit = std::string::npos;
   std::size_t fail_read_at = std::string::npos;
+  std::size_t fail_write_at = std::string::npos;  // that write alone fails
   std::vector<std::string> events;
 
  private:
   std::vector<std::string> chunks_;
   std::size_t next_ = 0;
+  std::size_t writes_ = 0;
   std::string out_;
   std::string err_;
 };
@@ -145,6 +147,11 @@ TEST(Find, MisuseIsReportedWithTheUsageAndStatus2) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "orvalen-find: " + c.message + "\n" + std::string(kUsage));
   }
+  // A report is one line of at most 512 bytes, its end cut, whatever it quotes.
+  const std::string long_option = "--" + std::string(598, 'x');
+  const RunResult cut = run_find({long_option});
+  EXPECT_EQ(cut.err, ("orvalen-find: unknown option: " + long_option).substr(0, 511) + "\n" +
+                         std::string(kUsage));
 }
 
 TEST(Find, HelpAndVersionGoToStandardOutput) {
@@ -192,6 +199,11 @@ TEST(Find, AnswersTheCodeThenTheNumberThenThePlacesEachLineOnce) {
        "204 - Manitoba\n"},
       {{"--", "--json"}, ""},
       {{"xyzzy"}, ""},
+      // "-" alone is a text, as in grep, and finds nothing.
+      {{"-"}, ""},
+      // A lead byte is no letter, whatever follows it, and no text ends in one.
+      {{"bos\xc3ton"}, ""},
+      {{"bost\xc3"}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -229,6 +241,8 @@ TEST(Find, JsonSplitsEachLineAtItsFirstDash) {
             json("44", "United Kingdom", "number", "country"));
   EXPECT_EQ(run_find({"--json", "cincinnati"}).out,
             json("513", "Southwestern Ohio (Includes Cincinatti)", "near"));
+  // A number whose line its words would find again by place: once, by number.
+  EXPECT_EQ(run_find({"--json", "800 SERVICE"}).out, json("800", "800 Service", "number"));
 }
 
 TEST(Find, AllListsEachDistinctLineOnceInDirectoryOrder) {
@@ -249,6 +263,9 @@ TEST(Find, AllListsEachDistinctLineOnceInDirectoryOrder) {
   };
   EXPECT_LT(at("212 - New York City (Includes Manhattan)"), at("212 - Morocco"));
   EXPECT_NE(at("44 - United Kingdom"), lines.end());
+  // Distinct byte for byte: 701's line of the area codes and its padded one of ND.
+  EXPECT_NE(at("701 - North Dakota"), lines.end());
+  EXPECT_NE(at("701 - North Dakota             "), lines.end());
   const RunResult all_json = run_find({"--json", "--all"});
   EXPECT_TRUE(all_json.out.starts_with(json("201", "Northern New Jersey", "all")));
   EXPECT_EQ(std::count(all_json.out.begin(), all_json.out.end(), '\n'), std::ssize(lines));
@@ -390,6 +407,17 @@ TEST(Find, AWriteThatFailsIsReportedWithStatus2) {
       EXPECT_LT(std::count(io.events.begin(), io.events.end(), "read"), 5);
     }
   }
+}
+
+// A failed write ends the run: a later write that would succeed is not tried,
+// and the failure is reported once.
+TEST(Find, AWriteThatFailsOnceIsReportedOnce) {
+  FakeIo io;
+  io.fail_write_at = 1;
+  const RunResult result = run_with({"--all"}, io);
+  EXPECT_EQ(result.status, kExitError);
+  EXPECT_EQ(result.err, "orvalen-find: write error: No space left on device\n");
+  EXPECT_EQ(std::count(io.events.begin(), io.events.end(), "write"), 1);
 }
 
 TEST(Find, AReadThatFailsIsReportedWithStatus2AfterWhatCameBefore) {
