@@ -15,10 +15,18 @@ function reason(error) {
   return text.charAt(0).toUpperCase() + text.slice(1);
 }
 
+// A write that takes nothing would be tried for ever: it fails, as EIO, in the
+// words of the release's C library (musl) and of orvalen-find's WASI module.
+function writeSome(at) {
+  const written = writeSync(1, bytes, at);
+  if (written === 0) throw Object.assign(new Error("EIO: I/O error, write"), { code: "EIO" });
+  return written;
+}
+
 try {
   for (let at = 0; at < bytes.length; ) {
     try {
-      at += writeSync(1, bytes, at);
+      at += writeSome(at);
     } catch (error) {
       if (error.code !== "EAGAIN") throw error;
     }

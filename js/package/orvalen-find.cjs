@@ -79,7 +79,10 @@ const wasi = {
     try {
       for (const piece of iovecs(iovsAt, count)) {
         for (let at = 0; at < piece.length; ) {
-          at += again(() => writeSync(fd, piece, at));
+          const written = again(() => writeSync(fd, piece, at));
+          // One that takes nothing would be tried for ever: EIO, as natively.
+          if (written === 0) return errnos.EIO;
+          at += written;
         }
         total += piece.length;
       }

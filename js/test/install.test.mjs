@@ -95,8 +95,8 @@ test("npx orvalen reports a failed write, and a reader that leaves is no crash",
 });
 
 test("npx orvalen waits out a full non-blocking pipe, and writes the whole answer", () => {
-  // A pipe made non-blocking and filled before the command starts, drained a
-  // second later: its writes meet EAGAIN until then.
+  // A pipe made non-blocking and filled before the command starts, drained 1.5
+  // seconds later: its writes meet EAGAIN until then.
   const script = `
 import fcntl, os, subprocess, sys, time
 r, w = os.pipe()
@@ -109,7 +109,7 @@ except BlockingIOError:
     pass
 child = subprocess.Popen(sys.argv[1:], stdout=w)
 os.close(w)
-time.sleep(1)
+time.sleep(1.5)
 data = b""
 while chunk := os.read(r, 65536):
     data += chunk
@@ -196,5 +196,29 @@ test("npx -p ./the-tarball runs both commands from the download's folder, with n
       { out: answerOf(["212 - New York City (Includes Manhattan)", "212 - Morocco"]), status: 0 }, answered.stderr);
   } finally {
     rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+test("a write that takes nothing fails at once, in both commands", () => {
+  // A stand-in writeSync that takes nothing of standard output a thousand times,
+  // then ends the run: a loop that tries for ever fails here, not at a timeout.
+  const stub = join(project, "take-nothing.cjs");
+  writeFileSync(stub, `const fs = require("node:fs");
+const write = fs.writeSync;
+let tries = 0;
+fs.writeSync = (fd, ...rest) => {
+  if (fd !== 1) return write(fd, ...rest);
+  if (++tries > 1000) { write(2, "a write that takes nothing was tried 1000 times\\n"); process.exit(3); }
+  return 0;
+};`);
+  const bin = (name) => join(project, "node_modules", "orvalen", name);
+  const cases = [
+    ["orvalen-command.cjs", ["212"], "orvalen: write error: I/O error\n", 1],
+    ["orvalen-find.cjs", ["--all"], "orvalen-find: write error: I/O error\n", 2],
+  ];
+  for (const [name, args, err, status] of cases) {
+    const result = spawnSync(process.execPath, ["--require", stub, bin(name), ...args],
+      { cwd: project, encoding: "utf8", stdio: ["ignore", "pipe", "pipe"] });
+    assert.deepEqual({ err: result.stderr, status: result.status }, { err, status }, name);
   }
 });

@@ -209,6 +209,26 @@ console.log(JSON.stringify({ grown: process.memoryUsage().heapUsed - before, fou
   assert.equal(found, goldenEntries().filter(({ key }) => /^[1-9][0-9]*$/.test(key)).length);
 });
 
+// No function remembers a long text: 10,000 distinct texts of 10,000 units each,
+// given to every one, grow the heap by no more than 8 MiB.
+test("long texts are not remembered", () => {
+  const script = `const orvalen = require(${JSON.stringify(join(folder, "orvalen.cjs"))});
+const calls = [orvalen.lookup, orvalen.answer, orvalen.search, orvalen.searchMarked, orvalen.lookupNumber, orvalen.find];
+for (const call of calls) call("warm");
+globalThis.gc();
+const before = process.memoryUsage().heapUsed;
+const tail = "\\u00e9".repeat(9995);
+for (let i = 0; i < 10000; ++i) {
+  const text = String(i).padStart(5, "0") + tail;
+  for (const call of calls) call(text);
+}
+globalThis.gc();
+console.log(JSON.stringify({ grown: process.memoryUsage().heapUsed - before }));`;
+  const printed = execFileSync(process.execPath, ["--expose-gc", "--input-type=commonjs", "-e", script], { encoding: "utf8" });
+  const { grown } = JSON.parse(printed);
+  assert.ok(grown <= 8 * 1024 * 1024, `the heap grew by ${grown} bytes`);
+});
+
 // find() remembers its answers and its records as boundedly: 100,000 distinct
 // short texts, each the start of a word of a place after blanks and tabs, many
 // times what it keeps, grow the heap by no more than 8 MiB, and a remembered

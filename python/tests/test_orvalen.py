@@ -228,6 +228,32 @@ def test_what_lookup_remembers_stays_small_whatever_the_texts() -> None:
     assert grown < 8 * 1024 * 1024
 
 
+def test_long_texts_are_not_remembered() -> None:
+    import tracemalloc
+
+    calls = [orvalen.lookup, orvalen.answer, orvalen.search, orvalen.lookup_number, orvalen.find]
+    tracemalloc.start()
+    try:
+        before = tracemalloc.get_traced_memory()[0]
+        for i in range(10_000):
+            text = f"{i:05}" + "\u00e9" * 9_995
+            for call in calls:
+                call(text)  # type: ignore[operator]
+        grown = tracemalloc.get_traced_memory()[0] - before
+    finally:
+        tracemalloc.stop()
+    assert grown < 8 * 1024 * 1024
+
+
+def test_a_subclass_of_str_is_read_as_its_text() -> None:
+    class Text(str):
+        pass
+
+    assert orvalen.answer(Text("212")) == orvalen.answer("212")
+    assert orvalen.lookup(Text("ny")) is orvalen.lookup("NY")
+    assert orvalen.find(Text("boston")) == orvalen.find("boston")
+
+
 @pytest.mark.parametrize("call", [orvalen.lookup, orvalen.answer, orvalen.search, orvalen.lookup_number,
                                   orvalen.find])
 def test_the_argument_is_positional_and_an_error_names_the_package(call: object) -> None:
@@ -311,8 +337,19 @@ def test_python_m_orvalen_reports_a_short_write(tmp_path: "os.PathLike[str]") ->
 
 
 def test_python_m_orvalen_fails_at_once_on_a_write_that_takes_nothing() -> None:
+    # The stand-in write takes nothing a thousand times, then ends the run: a loop
+    # that tries for ever fails here with its own words, not at a timeout.
     script = ("import os, runpy, sys\n"
-              "os.write = lambda fd, data, write=os.write: 0 if fd == 1 else write(fd, data)\n"
+              "tries, write = 0, os.write\n"
+              "def take_nothing(fd, data):\n"
+              "    global tries\n"
+              "    if fd != 1:\n"
+              "        return write(fd, data)\n"
+              "    tries += 1\n"
+              "    if tries > 1000:\n"
+              "        sys.exit('a write that takes nothing was tried 1000 times')\n"
+              "    return 0\n"
+              "os.write = take_nothing\n"
               "sys.argv = ['orvalen', '212']\n"
               "runpy.run_module('orvalen', run_name='__main__')\n")
     result = run([*PYTHON, "-c", script])
