@@ -160,6 +160,35 @@ test("a blank after a code, as a phone keyboard adds one, does not hide its entr
   assert.equal(answer("ny "), answer("zz"), "the command answers the text as typed: Invalid Code!");
 });
 
+test("blanks after a code, blanks alone and a place alone each show exactly their parts", async () => {
+  await open(fileUrl);
+  await typeText("ny  ");
+  assert.deepEqual((await shown()).slice(0, 2), ["Code ny", lookup("ny")], "two blanks after a code");
+  await typeText("  ");
+  assert.deepEqual(await shown(), ["Invalid Code!"], "blanks alone are no start of every key");
+  await typeText("boston");
+  assert.deepEqual(await shown(), ["1 place for “boston”", ["617 - Far Eastern Massachusetts (Only Boston and surrounding areas)"]]);
+  assert.equal(await page.$eval("#hint", (element) => element.hidden), true, "the hint gives way");
+});
+
+test("each part's Copy is named for its heading and copies that part's lines", async () => {
+  await open(`${fileUrl}#212`);
+  await page.evaluate(() => {
+    window.copiedTexts = [];
+    navigator.clipboard.writeText = async (text) => { window.copiedTexts.push(text); };
+  });
+  const names = () => page.$$eval("#answer .head button", (buttons) => buttons.map((button) => button.getAttribute("aria-label")));
+  assert.deepEqual(await names(), ["Copy: Code 212"]);
+  await typeText("ma");
+  assert.deepEqual(await names(), ["Copy: Code ma", `Copy: ${(await shown())[2]}`]);
+  await typeText("boston");
+  assert.deepEqual(await names(), ["Copy: 1 place for “boston”"]);
+  await page.click("#answer .head button");
+  await page.waitForFunction(() => window.copiedTexts.length > 0, { timeout: 5_000 });
+  assert.deepEqual(await page.evaluate(() => window.copiedTexts),
+    ["617 - Far Eastern Massachusetts (Only Boston and surrounding areas)\n"]);
+});
+
 test("text outside ASCII gets the command's answer, Invalid Code!", async () => {
   await open(fileUrl);
   for (const text of ["\u00a0212", "\u3000212", "\u017fd", "n\u0131", "\uff12\uff11\uff12"]) {

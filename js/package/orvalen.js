@@ -92,8 +92,11 @@ function ready() {
   return state ?? (state = makeState());
 }
 
-// The text's next units, copied where the module asks; how many.
+// The text's next units, copied where the module asks; how many. Never more than
+// its chunk holds: a unit past it would overwrite the module's own memory, and
+// what the module did then would be anyone's guess, a loop without end included.
 function writeUnits(made, start, count) {
+  if (count > made.chunkSize) throw new RangeError(`orvalen: ${count} units are more than the module's chunk of ${made.chunkSize}`);
   const { units, text } = made;
   for (let i = 0; i < count; ++i) {
     units[start + i] = text.charCodeAt(made.textAt++);

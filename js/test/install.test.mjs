@@ -120,6 +120,39 @@ sys.stdout.buffer.write(b"%d|" % child.wait() + data[filled:])
   assert.equal(result.stdout, `0|${answerOf(["212 - New York City (Includes Manhattan)", "212 - Morocco"])}`);
 });
 
+test("npx orvalen-find --each waits for a line on a non-blocking input, and for a slow reader", () => {
+  // Standard input non-blocking and empty when the command starts, "44" 0.3 s
+  // later; standard output a non-blocking pipe of 4 KiB, read 512 bytes a
+  // millisecond: every answer, status 0.
+  const script = `
+import fcntl, os, subprocess, sys, time
+def non_blocking(fd):
+    fcntl.fcntl(fd, fcntl.F_SETFL, fcntl.fcntl(fd, fcntl.F_GETFL) | os.O_NONBLOCK)
+in_r, in_w = os.pipe()
+non_blocking(in_r)
+child = subprocess.Popen(sys.argv[1:] + ["--each"], stdin=in_r, stdout=subprocess.PIPE)
+os.close(in_r)
+time.sleep(0.3)
+os.write(in_w, b"44\\n")
+os.close(in_w)
+each = child.stdout.read()
+out_r, out_w = os.pipe()
+fcntl.fcntl(out_w, 1031, 4096)  # F_SETPIPE_SZ
+non_blocking(out_w)
+child = subprocess.Popen(sys.argv[1:] + ["--json", "--all"], stdout=out_w)
+os.close(out_w)
+data = b""
+while chunk := os.read(out_r, 512):
+    data += chunk
+    time.sleep(0.001)
+sys.stdout.buffer.write(b"%d|%d|" % (child.wait(), len(data)) + each)
+`;
+  const result = spawnSync("python3", ["-c", script, "npx", "--no-install", "-p", "orvalen", "orvalen-find"],
+    { cwd: project, encoding: "utf8" });
+  const all = find(["--json", "--all"]).out;
+  assert.equal(result.stdout, `0|${Buffer.byteLength(all)}|${find(["--each"], "44\n").out}`, result.stderr);
+});
+
 // What orvalen-find gives through npx: stdout's bytes, stderr, status.
 function find(args, input = "", stdout = "pipe") {
   const result = spawnSync("npx", ["--no-install", "-p", "orvalen", "orvalen-find", ...args],
