@@ -29,7 +29,8 @@ static_assert(line_of("1-800-FLOWERS") == "800 - 800 Service");
 static_assert(line_of("+420 123 456 789").empty() && line_of("555-0123").empty());
 // Bytes that no string of the other languages can hold: a UTF-8 separator's
 // lead byte without its continuation is no separator.
-static_assert(line_of("+44 20\xe2\x80\x90" "7946 0958") == "44 - United Kingdom");
+static_assert(line_of("+44 20\xe2\x80\x90"
+                      "7946 0958") == "44 - United Kingdom");
 static_assert(line_of("+44 20\xc2 7946 0958").empty() && line_of("+44 20\xe2\x80 7946").empty());
 
 // ---- The case table that the JavaScript and Python tests read too ----

@@ -56,7 +56,8 @@ struct Pipe {
 };
 
 // Every byte until the writer closes, a chunk at a time, resting between chunks.
-std::string read_to_end(int fd, std::size_t chunk_size = 4096, milliseconds rest = milliseconds(0)) {
+std::string read_to_end(int fd, std::size_t chunk_size = 4096,
+                        milliseconds rest = milliseconds(0)) {
   std::string bytes;
   std::vector<char> chunk(chunk_size);
   for (;;) {
@@ -91,9 +92,10 @@ struct Ran {
 
 // A run on these descriptors, its standard output read by `drain` on a thread of
 // its own, while `meanwhile` runs on another (given the thread of the run).
-Ran run_on(const std::vector<const char*>& arguments, int in_fd, Pipe& out,
-           const std::function<std::string(int)>& drain,
-           const std::function<void(pthread_t)>& meanwhile = [](pthread_t) {}) {
+Ran run_on(
+    const std::vector<const char*>& arguments, int in_fd, Pipe& out,
+    const std::function<std::string(int)>& drain,
+    const std::function<void(pthread_t)>& meanwhile = [](pthread_t) {}) {
   const pthread_t runner = ::pthread_self();
   std::string received;
   std::thread reader([&] { received = drain(out.read_end()); });
@@ -136,15 +138,16 @@ class WithAHandler : public ::testing::Test {
 TEST_F(WithAHandler, EachResumesAReadThatASignalInterrupts) {
   Pipe in;
   Pipe out;
-  const Ran ran = run_on({"--each"}, in.read_end(), out, [](int fd) { return read_to_end(fd); },
-                         [&](pthread_t runner) {
-                           // The run is long blocked in its read when the signal comes.
-                           std::this_thread::sleep_for(milliseconds(200));
-                           ::pthread_kill(runner, SIGALRM);
-                           std::this_thread::sleep_for(milliseconds(50));
-                           EXPECT_EQ(::write(in.write_end(), "44\n", 3), 3);
-                           in.close_write();
-                         });
+  const Ran ran = run_on(
+      {"--each"}, in.read_end(), out, [](int fd) { return read_to_end(fd); },
+      [&](pthread_t runner) {
+        // The run is long blocked in its read when the signal comes.
+        std::this_thread::sleep_for(milliseconds(200));
+        ::pthread_kill(runner, SIGALRM);
+        std::this_thread::sleep_for(milliseconds(50));
+        EXPECT_EQ(::write(in.write_end(), "44\n", 3), 3);
+        in.close_write();
+      });
   EXPECT_EQ(interruptions, 1);
   EXPECT_EQ(ran.status, kExitFound);
   EXPECT_EQ(ran.out, plain_answer({"--each"}, "44\n"));
@@ -177,12 +180,13 @@ TEST(NonBlocking, EachWaitsForALineThatComesLater) {
   Pipe in;
   in.make_non_blocking(0);
   Pipe out;
-  const Ran ran = run_on({"--each"}, in.read_end(), out, [](int fd) { return read_to_end(fd); },
-                         [&](pthread_t) {
-                           std::this_thread::sleep_for(milliseconds(300));
-                           EXPECT_EQ(::write(in.write_end(), "44\n", 3), 3);
-                           in.close_write();
-                         });
+  const Ran ran = run_on(
+      {"--each"}, in.read_end(), out, [](int fd) { return read_to_end(fd); },
+      [&](pthread_t) {
+        std::this_thread::sleep_for(milliseconds(300));
+        EXPECT_EQ(::write(in.write_end(), "44\n", 3), 3);
+        in.close_write();
+      });
   EXPECT_EQ(ran.status, kExitFound);
   EXPECT_EQ(ran.out, plain_answer({"--each"}, "44\n"));
 }
