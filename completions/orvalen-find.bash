@@ -1,12 +1,13 @@
-# bash completion for orvalen-find: its options, which come before any text.
+# bash completion for orvalen-find: its options, anywhere before --.
 _orvalen_find() {
   local i
   for ((i = 1; i < COMP_CWORD; i++)); do
-    [[ ${COMP_WORDS[i]} == -?* && ${COMP_WORDS[i]} != -- ]] || return 0
+    [[ ${COMP_WORDS[i]} != -- ]] || return 0
   done
   local cur=${COMP_WORDS[COMP_CWORD]}
-  [[ $cur == -* ]] || return 0
-  mapfile -t COMPREPLY < <(compgen -W '--json --all --each --help --version --' -- "$cur")
+  # --csv's COLUMN is the user's own word.
+  [[ $cur == -* && ${COMP_WORDS[COMP_CWORD - 1]} != --csv ]] || return 0
+  mapfile -t COMPREPLY < <(compgen -W '--json --all --each --csv --help --version --' -- "$cur")
   return 0
 }
 complete -F _orvalen_find orvalen-find

@@ -38,6 +38,7 @@ class FuzzIo {
     return {.size = size};
   }
   static std::string_view reason(unsigned /*error*/) { return "fault"; }
+  static bool err_is_terminal() { return false; }
 
   std::string out;
   std::string err;

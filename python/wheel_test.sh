@@ -43,7 +43,7 @@ summary=$(in_venv -c 'import importlib.metadata as m; print(m.metadata("orvalen"
 [ "$(cd "$work" && in_venv -m orvalen 44 | tr -d '\r' | tail -n 1)" = "44 - United Kingdom" ] ||
   fail "python -m orvalen answers wrongly"
 [ "$(cd "$work" && echo 44 | in_venv -m orvalen.find --each)" = \
-  '{"input":"44","code":"44","place":"United Kingdom","found_by":"code","kind":"country"}' ] ||
+  '{"input":"44","line":1,"code":"44","place":"United Kingdom","found_by":"code","kind":"country"}' ] ||
   fail "python -m orvalen.find answers wrongly"
 [ "$(script orvalen-find boston)" = "617 - Far Eastern Massachusetts (Only Boston and surrounding areas)" ] ||
   fail "the wheel's orvalen-find answers wrongly"

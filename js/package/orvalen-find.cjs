@@ -1,12 +1,13 @@
 #!/usr/bin/env node
 "use strict";
 // orvalen-find in Node.js: the command itself, compiled for WASI from the same
-// core and run (orvalen-find.wasm) on the six WASI calls that it makes, each one
+// core and run (orvalen-find.wasm) on the seven WASI calls that it makes, each one
 // done here with node:fs, so that no experimental flag is needed. The same bytes
 // and status as the native command for the same arguments and input. A reader
 // that goes away early ends it quietly, with the status a shell shows for a
 // command that SIGPIPE ended (141).
 const { readFileSync, readSync, writeSync } = require("node:fs");
+const { isatty } = require("node:tty");
 const { join } = require("node:path");
 
 // WASI's numbers for the errors that a read or a write may meet; any other is EIO.
@@ -91,6 +92,17 @@ const wasi = {
       return errnos[error.code] ?? errnos.EIO;
     }
     view().setUint32(writtenAt, total, true);
+    return kSuccess;
+  },
+  // Asked only whether a person reads standard error: a terminal is a character
+  // device that cannot seek (how WASI's isatty tells one); anything else, of a
+  // type unknown.
+  fd_fdstat_get(fd, statAt) {
+    const terminal = isatty(fd);
+    view().setUint8(statAt, terminal ? 2 : 0);
+    view().setUint16(statAt + 2, 0, true);
+    view().setBigUint64(statAt + 8, terminal ? 0n : 0xffffffffffffffffn, true);
+    view().setBigUint64(statAt + 16, 0n, true);
     return kSuccess;
   },
   // Only asked for when a write would block, which the writes above never say.

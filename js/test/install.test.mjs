@@ -160,7 +160,7 @@ function find(args, input = "", stdout = "pipe") {
   return { out: result.stdout ?? "", err: result.stderr, status: result.status };
 }
 
-const usage = "usage: orvalen-find [--json] TEXT...\n       orvalen-find [--json] --all\n       orvalen-find --each < LINES\n";
+const usage = "usage: orvalen-find [--json] TEXT...\n       orvalen-find [--json] --all\n       orvalen-find --each [--csv COLUMN] < INPUT\n";
 const boston = "617 - Far Eastern Massachusetts (Only Boston and surrounding areas)";
 
 test("npx -p orvalen orvalen-find answers as the native command, with its statuses", () => {

@@ -9,102 +9,360 @@
 #include "core/records.hpp"
 #include "io.hpp"
 #include "json.hpp"
+#include "options.hpp"
 #include "output.hpp"
 
 namespace orvalen::find_command {
 namespace {
 
-// --each: standard input a line at a time, each answered as it is read. Each
-// read waits only after what came before it has been written.
-class EachLine {
+// A UTF-8 byte order mark, as Excel and Notepad begin a file with one.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Each text's objects, with its line of input: what every reader of standard
+// input hands its texts to.
+class Answers {
  public:
-  EachLine(Output& out, const Io& io, const Room& room) : out_(out), io_(io), room_(room) {}
+  Answers(Output& out, const Room& room) : out_(out), room_(room) {}
 
-  Outcome run() {
-    while (!outcome_.failed && out_.error() == 0) {
-      out_.flush();
-      if (out_.error() != 0) {
-        break;
-      }
-      const ReadStep step = io_.read_in(room_.input);
-      if (step.error != 0) {
-        report(io_, {"read error: ", io_.reason(step.error)});
-        outcome_.failed = true;
-      } else if (step.size == 0) {
-        if (size_ > 0 || partial_) {
-          answer_line();
-        }
-        break;
-      } else {
-        take({room_.input.data(), step.size});
-      }
-    }
-    return outcome_;
-  }
-
- private:
-  void take(std::string_view bytes) {
-    while (!bytes.empty() && !outcome_.failed) {
-      const std::size_t end = bytes.find('\n');
-      const std::string_view piece = between(bytes, 0, std::min(end, bytes.size()));
-      keep(piece);
-      if (end == std::string_view::npos) {
-        partial_ = true;
-        return;
-      }
-      answer_line();
-      bytes.remove_prefix(end + 1);
-    }
-  }
-
-  void keep(std::string_view piece) {
-    if (piece.size() > room_.text.size() - size_) {
-      report(io_, {"line ", Decimal(line_number_ + 1).text(), " is longer than ",
-                   Decimal(room_.text.size()).text(), " bytes"});
-      outcome_.failed = true;
-      return;
-    }
-    std::copy(piece.begin(), piece.end(), room_.text.begin() + static_cast<std::ptrdiff_t>(size_));
-    size_ += piece.size();
-  }
-
-  void answer_line() {
-    if (outcome_.failed) {
-      return;
-    }
-    std::string_view line(room_.text.data(), size_);
-    if (line.ends_with('\r')) {
-      line.remove_suffix(1);
-    }
+  void answer(std::string_view text, std::size_t line_number) {
     EscapedText escaped(room_.escaped);
-    put_json_text(escaped, line);
-    const JsonInput input = escaped.input_for(line);
-    const Records records = find(line);
+    put_json_text(escaped, text);
+    JsonInput input = escaped.input_for(text);
+    input.line_number = line_number;
+    const Records records = find(text);
     for (const FoundLine& found : records.lines()) {
       put_json(out_, &input, found.line, name_of(found.found_by));
     }
     if (records.empty()) {
       put_json(out_, &input, std::nullopt, {});
     }
-    outcome_.found = outcome_.found || !records.empty();
-    size_ = 0;
-    partial_ = false;
-    ++line_number_;
+    found_ = found_ || !records.empty();
   }
 
+  // A CSV row that has no field in the column: one object, all null.
+  void answer_absent(std::size_t line_number) {
+    const JsonInput input{.text = {}, .escaped = false, .absent = true, .line_number = line_number};
+    put_json(out_, &input, std::nullopt, {});
+  }
+
+  [[nodiscard]] bool found() const { return found_; }
+
+ private:
   Output& out_;
+  const Room& room_;
+  bool found_ = false;
+};
+
+// The text of one line, or of one CSV field, as its bytes come: in the room's
+// text, which it may not outgrow.
+class Kept {
+ public:
+  explicit Kept(std::span<char> room) : room_(room) {}
+  [[nodiscard]] bool add(std::string_view bytes) {
+    if (bytes.size() > room_.size() - size_) {
+      return false;
+    }
+    std::copy(bytes.begin(), bytes.end(), room_.begin() + static_cast<std::ptrdiff_t>(size_));
+    size_ += bytes.size();
+    return true;
+  }
+  [[nodiscard]] std::string_view text() const { return {room_.data(), size_}; }
+  void clear() { size_ = 0; }
+
+ private:
+  std::span<char> room_;
+  std::size_t size_ = 0;
+};
+
+// Lines: each ended by LF (a CR before it dropped), the last with or without one.
+class LineReader {
+ public:
+  LineReader(Answers& answers, const Io& io, const Room& room)
+      : answers_(answers), io_(io), room_(room), kept_(room.text) {}
+
+  // False once a line outgrew its room (after the report).
+  bool take(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const std::size_t end = bytes.find('\n');
+      if (!keep(between(bytes, 0, std::min(end, bytes.size())))) {
+        return false;
+      }
+      if (end == std::string_view::npos) {
+        return true;
+      }
+      answer_line();
+      bytes.remove_prefix(end + 1);
+    }
+    return true;
+  }
+
+  bool finish() {
+    if (partial_) {
+      answer_line();
+    }
+    return true;
+  }
+
+ private:
+  bool keep(std::string_view piece) {
+    partial_ = true;
+    if (!kept_.add(piece)) {
+      report(io_, {"line ", Decimal(line_number_ + 1).text(), " is longer than ",
+                   Decimal(room_.text.size()).text(), " bytes"});
+      return false;
+    }
+    return true;
+  }
+
+  void answer_line() {
+    std::string_view line = kept_.text();
+    if (line.ends_with('\r')) {
+      line.remove_suffix(1);
+    }
+    answers_.answer(line, ++line_number_);
+    kept_.clear();
+    partial_ = false;
+  }
+
+  Answers& answers_;
   const Io& io_;
   const Room& room_;
-  Outcome outcome_;
-  std::size_t size_ = 0;  // the line's bytes so far, in room_.text
-  bool partial_ = false;  // some of the line has come
+  Kept kept_;
+  bool partial_ = false;  // some of a line has come since the last LF
   std::size_t line_number_ = 0;
 };
 
+// RFC 4180 CSV: fields split by commas, a record ended by LF or CRLF, a field in
+// quotes holding commas, line ends and doubled quotes. The header row names the
+// column (or the column is its number, from 1); each later record's field in it
+// is answered, with the line that the record begins on. Only that field is
+// kept, so memory stays flat however long the rows or the file.
+class CsvReader {
+ public:
+  CsvReader(Answers& answers, const Io& io, const Room& room, std::string_view column)
+      : answers_(answers), io_(io), room_(room), kept_(room.text), column_name_(column) {
+    column_ = column_number(column);
+  }
+
+  // False once the run failed (after the report).
+  bool take(std::string_view bytes) {
+    for (const char c : bytes) {
+      if (!step(c)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // False when the header lacked the column (after the report).
+  bool finish() {
+    if (cr_pending_) {
+      cr_pending_ = false;
+      if (!add('\r')) {
+        return false;
+      }
+    }
+    if (record_started_) {
+      return end_record();
+    }
+    return true;
+  }
+
+ private:
+  enum class State { kFieldStart, kUnquoted, kQuoted, kQuoteInQuoted };
+
+  // The column's number from 1, as a count from 0; kNone for a name.
+  static std::size_t column_number(std::string_view column) {
+    std::size_t number = 0;
+    for (const char c : column) {
+      if (c < '0' || c > '9' || number > 1'000'000) {
+        return kNone;
+      }
+      number = number * 10 + static_cast<std::size_t>(c - '0');
+    }
+    return number == 0 ? kNone : number - 1;
+  }
+
+  bool step(char c) {
+    if (!record_started_) {
+      record_started_ = true;
+      record_line_ = line_ + 1;
+    }
+    if (cr_pending_) {
+      cr_pending_ = false;
+      if (c == '\n') {
+        ++line_;
+        return end_record();
+      }
+      if (!add('\r')) {
+        return false;
+      }
+    }
+    switch (state_) {
+      case State::kFieldStart:
+        if (c == '"') {
+          state_ = State::kQuoted;
+          return true;
+        }
+        state_ = State::kUnquoted;
+        [[fallthrough]];
+      case State::kUnquoted:
+        return unquoted(c);
+      case State::kQuoted:
+        if (c == '"') {
+          state_ = State::kQuoteInQuoted;
+          return true;
+        }
+        line_ += c == '\n' ? 1 : 0;
+        return add(c);
+      case State::kQuoteInQuoted:
+        if (c == '"') {
+          state_ = State::kQuoted;
+          return add('"');
+        }
+        // A quote that ends the quotes; anything but a comma or a line end after
+        // it is taken as it stands, as spreadsheets take it.
+        state_ = State::kUnquoted;
+        return unquoted(c);
+    }
+    return true;
+  }
+
+  bool unquoted(char c) {
+    if (c == ',') {
+      end_field();
+      return true;
+    }
+    if (c == '\r') {
+      cr_pending_ = true;
+      return true;
+    }
+    if (c == '\n') {
+      ++line_;
+      return end_record();
+    }
+    return add(c);
+  }
+
+  bool add(char c) {
+    if (header_) {
+      name_matches_ = name_matches_ && name_at_ < column_name_.size() && column_name_[name_at_] == c;
+      ++name_at_;
+      return true;
+    }
+    if (field_ != column_ || kept_.add({&c, 1})) {
+      return true;
+    }
+    report(io_, {"line ", Decimal(record_line_).text(), ": the field is longer than ",
+                 Decimal(room_.text.size()).text(), " bytes"});
+    return false;
+  }
+
+  void end_field() {
+    if (header_ && column_ == kNone && name_matches_ && name_at_ == column_name_.size()) {
+      column_ = field_;
+    }
+    if (!header_ && field_ == column_) {
+      has_column_ = true;
+    }
+    ++field_;
+    name_at_ = 0;
+    name_matches_ = true;
+    state_ = State::kFieldStart;
+  }
+
+  bool end_record() {
+    end_field();
+    if (header_) {
+      header_ = false;
+      if (column_ == kNone) {
+        report(io_, {"the header row has no column named ", column_name_});
+        return false;
+      }
+    } else if (has_column_) {
+      answers_.answer(kept_.text(), record_line_);
+    } else {
+      answers_.answer_absent(record_line_);
+    }
+    kept_.clear();
+    field_ = 0;
+    has_column_ = false;
+    record_started_ = false;
+    return true;
+  }
+
+  Answers& answers_;
+  const Io& io_;
+  const Room& room_;
+  Kept kept_;
+  std::string_view column_name_;
+  std::size_t column_ = kNone;  // from 0; kNone until the header names it
+  State state_ = State::kFieldStart;
+  bool header_ = true;
+  bool name_matches_ = true;  // the header field so far is the column's name so far
+  std::size_t name_at_ = 0;
+  std::size_t field_ = 0;  // the field's number in its record, from 0
+  bool has_column_ = false;
+  bool cr_pending_ = false;
+  bool record_started_ = false;
+  std::size_t line_ = 0;         // the lines of input ended so far
+  std::size_t record_line_ = 0;  // the line that the record began on, from 1
+};
+
+// Standard input to a reader, a read at a time, its byte order mark dropped.
+// Each read waits only after what came before it has been written.
+template <typename Reader>
+Outcome read_all(Reader& reader, const Answers& answers, Output& out, const Io& io,
+                 const Room& room) {
+  std::size_t mark_seen = 0;  // of the byte order mark's bytes, at the start
+  bool at_start = true;
+  for (;;) {
+    out.flush();
+    if (out.error() != 0) {
+      return {.found = answers.found()};
+    }
+    const ReadStep step = io.read_in(room.input);
+    if (step.error != 0) {
+      report(io, {"read error: ", io.reason(step.error)});
+      return {.failed = true};
+    }
+    std::string_view bytes(room.input.data(), step.size);
+    if (step.size == 0) {
+      // A start shorter than the mark, and nothing after it: its bytes are text.
+      const bool taken = !at_start || reader.take(kByteOrderMark.substr(0, mark_seen));
+      const bool finished = taken && reader.finish();
+      return {.found = answers.found(), .failed = !finished};
+    }
+    if (at_start) {
+      while (!bytes.empty() && mark_seen < kByteOrderMark.size() &&
+             bytes.front() == kByteOrderMark[mark_seen]) {
+        bytes.remove_prefix(1);
+        ++mark_seen;
+      }
+      if (bytes.empty() && mark_seen < kByteOrderMark.size()) {
+        continue;
+      }
+      at_start = false;
+      if (mark_seen < kByteOrderMark.size() && !reader.take(kByteOrderMark.substr(0, mark_seen))) {
+        return {.failed = true};
+      }
+    }
+    if (!reader.take(bytes)) {
+      return {.failed = true};
+    }
+  }
+}
+
 }  // namespace
 
-Outcome answer_each(Output& out, const Io& io, const Room& room) {
-  return EachLine(out, io, room).run();
+Outcome answer_each(const Options& options, Output& out, const Io& io, const Room& room) {
+  Answers answers(out, room);
+  if (options.csv_column.empty()) {
+    LineReader lines(answers, io, room);
+    return read_all(lines, answers, out, io, room);
+  }
+  CsvReader rows(answers, io, room, options.csv_column);
+  return read_all(rows, answers, out, io, room);
 }
 
 }  // namespace orvalen::find_command

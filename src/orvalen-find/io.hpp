@@ -22,7 +22,7 @@ struct ReadStep {
   unsigned error = 0;
 };
 
-// The platform's side of a run: any object with these four calls, held without
+// The platform's side of a run: any object with these five calls, held without
 // virtual calls, so that the command needs no C++ runtime for them.
 //   unsigned write_out(std::string_view)   every byte to standard output: 0, or
 //                                          the platform's error
@@ -30,6 +30,7 @@ struct ReadStep {
 //   ReadStep read_in(std::span<char>)      one read of standard input
 //   std::string_view reason(unsigned)      the platform's words for an error, no
 //                                          line end
+//   bool err_is_terminal()                 whether a person reads standard error
 class Io {
  public:
   template <typename Platform>
@@ -45,7 +46,9 @@ class Io {
         }),
         reason_([](void* p, unsigned error) -> std::string_view {
           return static_cast<Platform*>(p)->reason(error);
-        }) {}
+        }),
+        err_is_terminal_(
+            [](void* p) -> bool { return static_cast<Platform*>(p)->err_is_terminal(); }) {}
 
   [[nodiscard]] unsigned write_out(std::string_view bytes) const {
     return write_out_(platform_, bytes);
@@ -53,6 +56,7 @@ class Io {
   void write_err(std::string_view bytes) const { write_err_(platform_, bytes); }
   [[nodiscard]] ReadStep read_in(std::span<char> room) const { return read_in_(platform_, room); }
   [[nodiscard]] std::string_view reason(unsigned error) const { return reason_(platform_, error); }
+  [[nodiscard]] bool err_is_terminal() const { return err_is_terminal_(platform_); }
 
  private:
   void* platform_;
@@ -60,6 +64,7 @@ class Io {
   void (*write_err_)(void*, std::string_view);
   ReadStep (*read_in_)(void*, std::span<char>);
   std::string_view (*reason_)(void*, unsigned);
+  bool (*err_is_terminal_)(void*);
 };
 
 // Where a run works, so that it allocates nothing: the text (the arguments

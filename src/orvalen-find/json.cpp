@@ -130,9 +130,16 @@ void put_json(Output& out, const JsonInput* input, std::optional<std::size_t> li
               std::string_view found_by) {
   out.put('{');
   if (input != nullptr) {
-    out.put(R"("input":")"sv);
-    input->escaped ? out.put(input->text) : put_json_text_to(out, input->text);
-    out.put(R"(",)"sv);
+    if (input->absent) {
+      out.put(R"("input":null)"sv);
+    } else {
+      out.put(R"("input":")"sv);
+      input->escaped ? out.put(input->text) : put_json_text_to(out, input->text);
+      out.put('"');
+    }
+    out.put(R"(,"line":)"sv);
+    out.put(Decimal(input->line_number).text());
+    out.put(',');
   }
   if (!line) {
     out.put(R"("code":null,"place":null,"found_by":null,"kind":null})"

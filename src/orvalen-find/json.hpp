@@ -11,10 +11,13 @@
 
 namespace orvalen::find_command {
 
-// A line of input for "input": its bytes, or their JSON form already made.
+// A line of input for "input": its bytes, or their JSON form already made, or
+// none (a CSV row without the column); and the input's line that it began on.
 struct JsonInput {
   std::string_view text;
   bool escaped = false;
+  bool absent = false;
+  std::size_t line_number = 0;
 };
 
 // A line's JSON form made once, for each of its objects, where it fits the room.
@@ -49,7 +52,7 @@ void put_json_text(Output& out, std::string_view bytes);
 void put_json_text(EscapedText& out, std::string_view bytes);
 
 // The one writer of JSON Lines: each call writes one object, then LF. Keys in
-// this order, no blanks: "input" (--each only), then "code", the line's text
+// this order, no blanks: "input" and "line" (--each only), then "code", the line's text
 // before its first " - ", "place", the rest, "found_by", as given ("code",
 // "number", "place", "near" or "all"), and "kind": "area" or "country". With no
 // line, code, place, found_by and kind are null.

@@ -11,55 +11,77 @@ constexpr bool is_option(std::string_view argument) {
   return argument.size() > 1 && argument.front() == '-';
 }
 
+constexpr std::string_view kCsv = "--csv";
+constexpr std::string_view kCsvIs = "--csv=";
+
+Options misuse(std::string_view problem, std::string_view argument = {}) {
+  Options options;
+  options.action = Action::kMisuse;
+  options.problem = problem;
+  options.argument = argument;
+  return options;
+}
+
 }  // namespace
+
+bool is_text_argument(std::span<const char* const> arguments, const Options& options,
+                      std::size_t at) {
+  return at > options.options_end ||
+         (at < options.options_end && at != options.csv_column_at && !is_option(arguments[at]));
+}
 
 Options parse_options(std::span<const char* const> arguments) {
   Options options;
   bool all = false;
   bool each = false;
+  bool csv = false;
   bool help = false;
   bool version = false;
+  bool has_text = false;
   std::size_t at = 0;
   for (; at < arguments.size(); ++at) {
     const std::string_view argument = arguments[at];
     if (argument == "--") {
-      ++at;
+      has_text = has_text || at + 1 < arguments.size();
       break;
     }
     if (!is_option(argument)) {
-      break;
-    }
-    if (argument == "--json") {
+      has_text = true;
+    } else if (argument == "--json") {
       options.json = true;
     } else if (argument == "--all") {
       all = true;
     } else if (argument == "--each") {
       each = true;
-    } else if (argument == "--help") {
+    } else if (argument == kCsv || argument.starts_with(kCsvIs)) {
+      csv = true;
+      if (argument == kCsv) {
+        if (at + 1 == arguments.size()) {
+          return misuse("--csv needs a COLUMN: a name of the header row, or a number from 1");
+        }
+        options.csv_column_at = ++at;
+        options.csv_column = arguments[at];
+      } else {
+        options.csv_column = argument;
+        options.csv_column.remove_prefix(kCsvIs.size());  // no substr: it may throw
+      }
+    } else if (argument == "--help" || argument == "-h") {
       help = help || !version;
     } else if (argument == "--version") {
       version = version || !help;
     } else {
-      return {.action = Action::kMisuse,
-              .json = false,
-              .text_start = 0,
-              .problem = "unknown option: ",
-              .argument = argument};
+      return misuse("unknown option: ", argument);
     }
   }
-  options.text_start = at;
-  const bool has_text = at < arguments.size();
-  const auto misuse = [](std::string_view problem) {
-    return Options{.action = Action::kMisuse,
-                   .json = false,
-                   .text_start = 0,
-                   .problem = problem,
-                   .argument = {}};
-  };
+  options.options_end = at;
   if (help || version) {
     options.action = help ? Action::kHelp : Action::kVersion;
   } else if (all && each) {
     return misuse("--all and --each cannot be given together");
+  } else if (csv && !each) {
+    return misuse("--csv goes with --each, which reads standard input");
+  } else if (csv && options.csv_column.empty()) {
+    return misuse("--csv needs a COLUMN: a name of the header row, or a number from 1");
   } else if ((all || each) && has_text) {
     return misuse(all ? "--all takes no text" : "--each takes no text: it reads standard input");
   } else if (all || each) {

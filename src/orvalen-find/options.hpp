@@ -13,7 +13,7 @@ namespace orvalen::find_command {
 inline constexpr std::string_view kUsage =
     "usage: orvalen-find [--json] TEXT...\n"
     "       orvalen-find [--json] --all\n"
-    "       orvalen-find --each < LINES\n";
+    "       orvalen-find --each [--csv COLUMN] < INPUT\n";
 
 inline constexpr std::string_view kHelpBody =
     "\n"
@@ -21,33 +21,42 @@ inline constexpr std::string_view kHelpBody =
     "directory line a line: the code's own lines, then the number's, then the\n"
     "places that the text finds.\n"
     "\n"
-    "  --json     each line as a JSON object:\n"
-    "             {\"code\":...,\"place\":...,\"found_by\":...,\"kind\":...}\n"
-    "  --all      every line of the directory\n"
-    "  --each     answer each line of standard input as JSON Lines, the line first\n"
-    "  --help     show this help\n"
-    "  --version  show the version\n"
-    "  --         end the options\n"
+    "  --json        each line as a JSON object:\n"
+    "                {\"code\":...,\"place\":...,\"found_by\":...,\"kind\":...}\n"
+    "  --all         every line of the directory\n"
+    "  --each        answer each line of standard input as JSON Lines, the line\n"
+    "                and its number first\n"
+    "  --csv COLUMN  with --each: read CSV, and answer the field of each row in the\n"
+    "                column that the header row names COLUMN (or number COLUMN)\n"
+    "  -h, --help    show this help\n"
+    "  --version     show the version\n"
+    "  --            end the options: a text that begins with - follows it\n"
     "\n"
+    "Options may stand anywhere before --.\n"
     "Exit status: 0 when a line was written, 1 when nothing was found, 2 on an error.\n";
 
 inline constexpr std::string_view kVersionLine = "orvalen-find " ORVALEN_VERSION "\n";
 
-// What the arguments ask for. Options come first; the first argument that is not
-// one, or whatever follows "--", starts the text.
+// What the arguments ask for. Options may stand anywhere before "--"; every
+// other argument, and every one after "--", is part of the text.
 enum class Action {
   kText,     // answer the text
   kAll,      // every distinct line of the directory
-  kEach,     // each line of standard input
+  kEach,     // each line of standard input, or each row of CSV
   kHelp,     // the usage, on standard output
   kVersion,  // "orvalen-find 1.1"
   kMisuse,   // a message and the usage on standard error
 };
 
+inline constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
 struct Options {
   Action action = Action::kText;
   bool json = false;
-  std::size_t text_start = 0;  // where the text's arguments start
+  // --csv COLUMN: the argument that names the column, and where it stands.
+  std::string_view csv_column;
+  std::size_t csv_column_at = kNone;
+  std::size_t options_end = 0;  // where "--" stands, or the number of arguments
   // For kMisuse: what is wrong, and the argument it names, if one.
   std::string_view problem;
   std::string_view argument;
@@ -57,5 +66,9 @@ struct Options {
 // --version win over everything but an unknown option; conflicts are checked
 // once every option is read.
 [[nodiscard]] Options parse_options(std::span<const char* const> arguments);
+
+// Whether the argument at `at` is one of the text's.
+[[nodiscard]] bool is_text_argument(std::span<const char* const> arguments, const Options& options,
+                                    std::size_t at);
 
 }  // namespace orvalen::find_command

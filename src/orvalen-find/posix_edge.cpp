@@ -50,6 +50,8 @@ class PosixIo {
 
   static std::string_view reason(unsigned error) { return std::strerror(static_cast<int>(error)); }
 
+  [[nodiscard]] bool err_is_terminal() const { return ::isatty(err_fd_) == 1; }
+
  private:
   // Every byte, or the errno of the write that failed; one that takes nothing
   // gives EIO, whatever errno holds.

@@ -31,32 +31,53 @@ void put_line(Output& out, bool json, std::size_t line, std::string_view found_b
 
 // The text's arguments joined by one blank, as the command joins them.
 std::optional<std::string_view> joined(std::span<const char* const> arguments,
-                                       std::span<char> room) {
+                                       const Options& options, std::span<char> room) {
   std::size_t size = 0;
+  bool first = true;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (!is_text_argument(arguments, options, i)) {
+      continue;
+    }
     const std::string_view argument = arguments[i];
-    if (argument.size() + (i > 0 ? 1 : 0) > room.size() - size) {
+    if (argument.size() + (first ? 0 : 1) > room.size() - size) {
       return std::nullopt;
     }
-    if (i > 0) {
+    if (!first) {
       room[size++] = ' ';
     }
+    first = false;
     std::copy(argument.begin(), argument.end(), room.begin() + static_cast<std::ptrdiff_t>(size));
     size += argument.size();
   }
   return std::string_view(room.data(), size);
 }
 
-Outcome answer_text(std::span<const char* const> text, bool json, Output& out, const Io& io,
-                    const Room& room) {
-  const std::optional<std::string_view> whole = joined(text, room.text);
+// A person at a terminal is told that nothing was found; a script has the status.
+// The text is quoted as JSON quotes it, so that no byte of it reaches the
+// terminal as a control character.
+void say_nothing_found(const Io& io, std::string_view text, const Room& room) {
+  if (!io.err_is_terminal()) {
+    return;
+  }
+  EscapedText quoted(room.escaped);
+  put_json_text(quoted, text);
+  const JsonInput shown = quoted.input_for(text);
+  report(io, {"nothing found for \"", shown.escaped ? shown.text : std::string_view("..."), "\""});
+}
+
+Outcome answer_text(std::span<const char* const> arguments, const Options& options, Output& out,
+                    const Io& io, const Room& room) {
+  const std::optional<std::string_view> whole = joined(arguments, options, room.text);
   if (!whole) {
     report(io, {"the text is longer than ", Decimal(room.text.size()).text(), " bytes"});
     return {.failed = true};
   }
   const Records records = find(*whole);
   for (const FoundLine& found : records.lines()) {
-    put_line(out, json, found.line, name_of(found.found_by));
+    put_line(out, options.json, found.line, name_of(found.found_by));
+  }
+  if (records.empty()) {
+    say_nothing_found(io, *whole, room);
   }
   return {.found = !records.empty()};
 }
@@ -110,10 +131,10 @@ int run(std::span<const char* const> arguments, const Io& io, const Room& room) 
       outcome = answer_all(options.json, out);
       break;
     case Action::kEach:
-      outcome = answer_each(out, io, room);
+      outcome = answer_each(options, out, io, room);
       break;
     case Action::kText:
-      outcome = answer_text(arguments.subspan(options.text_start), options.json, out, io, room);
+      outcome = answer_text(arguments, options, out, io, room);
       break;
   }
   out.flush();

@@ -102,6 +102,12 @@ class WindowsIo {
 
   std::string_view reason(unsigned error) { return system_message(error, message_); }
 
+  // A console has a mode; a pipe or a file has none.
+  [[nodiscard]] bool err_is_terminal() const {
+    DWORD mode = 0;
+    return GetConsoleMode(output_.err, &mode) != FALSE;
+  }
+
  private:
   HANDLE in_;
   const WindowsOutput& output_;

@@ -27,7 +27,7 @@ using testing::StdoutTarget;
 const std::string kUsage =
     "usage: orvalen-find [--json] TEXT...\n"
     "       orvalen-find [--json] --all\n"
-    "       orvalen-find --each < LINES\n";
+    "       orvalen-find --each [--csv COLUMN] < INPUT\n";
 
 TEST(FindRun, AnswersWithStatusAsGrepDoes) {
   struct Case {
@@ -64,9 +64,11 @@ TEST(FindRun, AnswersWithStatusAsGrepDoes) {
 TEST(FindRun, EachWritesWhatTheRecordsTableSays) {
   std::string input;
   std::string expected;
+  std::size_t line_number = 0;
   for (const test::Case& c : test::read_cases(ORVALEN_FIND_CASES)) {
     input += c.text + "\n";
-    const std::string start = "{\"input\":\"" + c.text + "\",";
+    const std::string start =
+        "{\"input\":\"" + c.text + "\",\"line\":" + std::to_string(++line_number) + ",";
     if (c.lines.empty()) {
       expected += start + "\"code\":null,\"place\":null,\"found_by\":null,\"kind\":null}\n";
     }
@@ -89,10 +91,10 @@ TEST(FindRun, EachWritesWhatTheRecordsTableSays) {
 TEST(FindRun, EachAnswersStandardInput) {
   const Outcome outcome = run_orvalen_find({"--each"}, "44\r\nnowhere\n\xff");
   EXPECT_EQ(outcome.out,
-            "{\"input\":\"44\",\"code\":\"44\",\"place\":\"United Kingdom\",\"found_by\":\"code\","
+            "{\"input\":\"44\",\"line\":1,\"code\":\"44\",\"place\":\"United Kingdom\",\"found_by\":\"code\","
             "\"kind\":\"country\"}\n"
-            "{\"input\":\"nowhere\",\"code\":null,\"place\":null,\"found_by\":null,\"kind\":null}\n"
-            "{\"input\":\"\xEF\xBF\xBD\",\"code\":null,\"place\":null,\"found_by\":null,\"kind\":"
+            "{\"input\":\"nowhere\",\"line\":2,\"code\":null,\"place\":null,\"found_by\":null,\"kind\":null}\n"
+            "{\"input\":\"\xEF\xBF\xBD\",\"line\":3,\"code\":null,\"place\":null,\"found_by\":null,\"kind\":"
             "null}\n");
   EXPECT_EQ(outcome.err, "");
   EXPECT_EQ(outcome.exit_status, 0);
@@ -172,9 +174,9 @@ TEST(FindRun, RunsFromABatchFileThroughCmd) {
   EXPECT_EQ(batch.files.at("out.txt"),
             "{\"code\":\"617\",\"place\":\"Far Eastern Massachusetts (Only Boston and surrounding "
             "areas)\",\"found_by\":\"place\",\"kind\":\"area\"}\n"
-            "{\"input\":\"212\",\"code\":\"212\",\"place\":\"New York City (Includes "
+            "{\"input\":\"212\",\"line\":1,\"code\":\"212\",\"place\":\"New York City (Includes "
             "Manhattan)\",\"found_by\":\"code\",\"kind\":\"area\"}\n"
-            "{\"input\":\"212\",\"code\":\"212\",\"place\":\"Morocco\",\"found_by\":\"code\","
+            "{\"input\":\"212\",\"line\":1,\"code\":\"212\",\"place\":\"Morocco\",\"found_by\":\"code\","
             "\"kind\":\"country\"}\n");
   EXPECT_EQ(batch.files.at("status.txt"), "0\r\n1\r\n");
   EXPECT_EQ(batch.run.err, "");

@@ -3,6 +3,7 @@
 // non-blocking.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -201,6 +202,34 @@ TEST(NonBlocking, AllWaitsForASlowReader) {
   const std::string expected = plain_answer({"--json", "--all"}, "");
   EXPECT_GT(expected.size(), 15'000U);
   EXPECT_EQ(ran.out, expected);
+}
+
+// Standard error on a terminal (a pseudo-terminal's far end): a person is told
+// that nothing was found; on a pipe, nothing is said.
+TEST(Terminal, NothingFoundIsSaidOnATerminalAlone) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  const int null = ::open("/dev/null", O_RDWR);
+  const std::array<const char*, 1> arguments{"UK"};
+  EXPECT_EQ(run_posix(arguments, null, null, terminal), kExitNothingFound);
+  ::close(terminal);
+  std::array<char, 256> said{};
+  const ssize_t size = ::read(master, said.data(), said.size());
+  ::close(master);
+  ASSERT_GT(size, 0);
+  // The terminal's line discipline makes the LF a CR LF.
+  EXPECT_EQ(std::string(said.data(), static_cast<std::size_t>(size)),
+            "orvalen-find: nothing found for \"UK\"\r\n");
+
+  Pipe err;
+  EXPECT_EQ(run_posix(arguments, null, null, err.write_end()), kExitNothingFound);
+  err.close_write();
+  EXPECT_EQ(read_to_end(err.read_end()), "");
+  ::close(null);
 }
 
 }  // namespace

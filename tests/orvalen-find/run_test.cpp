@@ -48,6 +48,7 @@ class FakeIo {
     std::copy(chunk.begin(), chunk.end(), room.begin());
     return {.size = chunk.size()};
   }
+  [[nodiscard]] bool err_is_terminal() const { return err_terminal; }
   static std::string_view reason(unsigned error) {
     return error == kWriteFault ? "No space left on device" : "Input/output error";
   }
@@ -58,6 +59,7 @@ class FakeIo {
   std::size_t out_limit = std::string::npos;
   std::size_t fail_read_at = std::string::npos;
   std::size_t fail_write_at = std::string::npos;  // that write alone fails
+  bool err_terminal = false;
   std::vector<std::string> events;
 
  private:
@@ -118,7 +120,7 @@ RunResult run_each(const std::string& input) {
 constexpr std::string_view kUsage =
     "usage: orvalen-find [--json] TEXT...\n"
     "       orvalen-find [--json] --all\n"
-    "       orvalen-find --each < LINES\n";
+    "       orvalen-find --each [--csv COLUMN] < INPUT\n";
 
 constexpr std::string_view k617 =
     "617 - Far Eastern Massachusetts (Only Boston and surrounding areas)";
@@ -278,17 +280,18 @@ TEST(Find, EachLineIsAnsweredAsItsTextWouldBe) {
       "ma",  "cincinnati", "nothing here"};
   std::string input;
   std::string expected;
-  for (const std::string& text : texts) {
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::string& text = texts[i];
     input += text + "\n";
+    const std::string start = R"({"input":")" + text + R"(","line":)" + std::to_string(i + 1) + ",";
     const RunResult alone = run_find({"--json", text});
     if (alone.out.empty()) {
-      expected += R"({"input":")" + text +
-                  R"(","code":null,"place":null,"found_by":null,"kind":null})"
-                  "\n";
+      expected += start + R"("code":null,"place":null,"found_by":null,"kind":null})"
+                          "\n";
     }
     for (std::size_t at = 0; at < alone.out.size();) {
       const std::size_t end = alone.out.find('\n', at);
-      expected += R"({"input":")" + text + "\"," + alone.out.substr(at + 1, end - at);
+      expected += start + alone.out.substr(at + 1, end - at);
       at = end + 1;
     }
   }
@@ -332,7 +335,7 @@ TEST(Find, EachReadsLinesAsTheyEnd) {
     std::vector<std::string> inputs;
     for (std::size_t at = 0; (at = result.out.find(R"({"input":")", at)) != std::string::npos;) {
       at += 10;
-      const std::size_t end = result.out.find(R"(","code":)", at);
+      const std::size_t end = result.out.find(R"(","line":)", at);
       inputs.push_back(result.out.substr(at, end - at));
     }
     EXPECT_EQ(inputs, c.inputs) << result.out;
@@ -377,7 +380,7 @@ TEST(Find, EachInputReplacesInvalidUtf8AsTextDecoderDoes) {
     SCOPED_TRACE(testing::PrintToString(bytes));
     const RunResult result = run_each(bytes + "\n");
     EXPECT_EQ(result.out, R"({"input":")" + text +
-                              R"(","code":null,"place":null,"found_by":null,"kind":null})"
+                              R"(","line":1,"code":null,"place":null,"found_by":null,"kind":null})"
                               "\n");
   }
 }
@@ -426,7 +429,7 @@ TEST(Find, AReadThatFailsIsReportedWithStatus2AfterWhatCameBefore) {
   const RunResult result = run_with({"--each"}, io);
   EXPECT_EQ(result.status, kExitError);
   EXPECT_EQ(result.err, "orvalen-find: read error: Input/output error\n");
-  EXPECT_TRUE(result.out.starts_with(R"({"input":"212","code":"212")")) << result.out;
+  EXPECT_TRUE(result.out.starts_with(R"({"input":"212","line":1,"code":"212")")) << result.out;
   EXPECT_EQ(result.out.find("\"ny\""), std::string::npos);
 }
 
@@ -448,13 +451,155 @@ TEST(Find, ATextLongerThanItsRoomIsAnError) {
   EXPECT_EQ(joined.out, "");
 }
 
-TEST(Find, OptionsStopAtTheText) {
-  const Options options = parse_options(std::array<const char*, 4>{"--json", "212", "--all", "-x"});
-  EXPECT_EQ(options.action, Action::kText);
-  EXPECT_TRUE(options.json);
-  EXPECT_EQ(options.text_start, 1U);
-  EXPECT_EQ(parse_options(std::array<const char*, 2>{"-", "--all"}).text_start, 0U);
-  EXPECT_EQ(parse_options(std::array<const char*, 3>{"--", "--", "x"}).text_start, 1U);
+// As in grep and ripgrep: options anywhere before "--", a text that begins with
+// "-" after it.
+TEST(Find, OptionsStandAnywhereBeforeTheDoubleDash) {
+  const std::string far_eastern =
+      json("617", "Far Eastern Massachusetts (Only Boston and surrounding areas)", "place");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {{"boston", "--json"}, far_eastern},
+      {{"bos", "--json", "ton"}, ""},  // "bos ton"
+      {{"new", "--json", "jersey"}, run_find({"--json", "new jersey"}).out},
+      {{"--", "--json"}, ""},
+      {{"--json", "--", "boston", "--json"}, ""},  // "boston --json"
+      {{"boston", "--"}, std::string(k617) + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    const RunResult result = run_find(c.arguments);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.status, c.out.empty() ? kExitNothingFound : kExitFound);
+  }
+  EXPECT_TRUE(run_find({"-h"}).out.starts_with(kUsage));
+  EXPECT_EQ(run_find({"boston", "--all"}).err,
+            "orvalen-find: --all takes no text\n" + std::string(kUsage));
+}
+
+// A person at a terminal is told that nothing was found, the text quoted as JSON
+// quotes it; a script is told nothing.
+TEST(Find, NothingFoundIsSaidOnlyToATerminal) {
+  FakeIo terminal;
+  terminal.err_terminal = true;
+  const RunResult told = run_with({"UK", "\x1b[2J"}, terminal);
+  EXPECT_EQ(told.status, kExitNothingFound);
+  EXPECT_EQ(told.out, "");
+  EXPECT_EQ(told.err, "orvalen-find: nothing found for \"UK \\u001b[2J\"\n");
+  EXPECT_EQ(run_find({"UK"}).err, "");
+  FakeIo found;
+  found.err_terminal = true;
+  EXPECT_EQ(run_with({"boston"}, found).err, "");
+}
+
+// --each's first line may begin with a byte order mark, as Excel and Notepad
+// write one; it is dropped however the reads cut it, and only there.
+TEST(Find, EachDropsAByteOrderMarkAtTheStart) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string expected =
+      R"({"input":"44","line":1,"code":"44","place":"United Kingdom","found_by":"code","kind":"country"})"
+      "\n";
+  for (const std::vector<std::string>& chunks : std::vector<std::vector<std::string>>{
+           {mark + "44\n"}, {"\xEF", "\xBB\xBF", "44\n"}, {"\xEF\xBB", "\xBF" "44\n"}, {mark, "44"}}) {
+    SCOPED_TRACE(testing::PrintToString(chunks));
+    FakeIo io(chunks);
+    EXPECT_EQ(run_with({"--each"}, io).out, expected);
+  }
+  // Not a whole mark, or not at the start: the bytes are the line's.
+  FakeIo part({"\xEF\xBB"});
+  EXPECT_EQ(run_with({"--each"}, part).out,
+            "{\"input\":\"\xEF\xBF\xBD\",\"line\":1,"
+            R"("code":null,"place":null,"found_by":null,"kind":null})"
+            "\n");
+  FakeIo later({"44\n" + mark + "44\n"});
+  const std::string second = run_with({"--each"}, later).out;
+  EXPECT_NE(second.find("{\"input\":\"" + mark + "44\",\"line\":2,\"code\":null"), std::string::npos)
+      << second;
+}
+
+// --csv COLUMN: RFC 4180 records, the column named by the header row or by its
+// number; each row's field answered with the line that its record begins on.
+TEST(Find, CsvAnswersTheColumnOfEachRow) {
+  const std::string k44 = R"("code":"44","place":"United Kingdom","found_by":"number","kind":"country"})";
+  const std::string none = R"("code":null,"place":null,"found_by":null,"kind":null})";
+  struct Case {
+    std::string name;
+    std::vector<std::string> arguments;
+    std::string input;
+    std::string out;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"by name, CRLF, a BOM",
+       {"--each", "--csv", "phone"},
+       "\xEF\xBB\xBFwhen,phone\r\n2026-12-25,+44 20 7946 0958\r\nlater,nowhere\r\n",
+       R"({"input":"+44 20 7946 0958","line":2,)" + k44 + "\n" + R"({"input":"nowhere","line":3,)" +
+           none + "\n",
+       0},
+      {"by number, no last line end",
+       {"--each", "--csv=2"},
+       "a,b\nx,+44 20 7946 0958",
+       R"({"input":"+44 20 7946 0958","line":2,)" + k44 + "\n",
+       0},
+      {"quotes: a comma, a doubled quote and a line end in a field",
+       {"--csv", "phone", "--each"},
+       "note,phone\n\"one, \"\"two\"\"\nthree\",\"+44 20 7946 0958\"\nx,\"a\"\"b\"\n",
+       R"({"input":"+44 20 7946 0958","line":2,)" + k44 + "\n" + R"({"input":"a\"b","line":4,)" +
+           none + "\n",
+       0},
+      {"a quoted header name, compared exactly",
+       {"--each", "--csv", "Phone number"},
+       "\"Phone number\",phone\n44,x\n",
+       R"({"input":"44","line":2,"code":"44","place":"United Kingdom","found_by":"code","kind":"country"})"
+       "\n",
+       0},
+      {"a row without the column",
+       {"--each", "--csv", "phone"},
+       "name,phone\nalone\n\n",
+       R"({"input":null,"line":2,)" + none + "\n" + R"({"input":null,"line":3,)" + none + "\n",
+       1},
+      {"a header only", {"--each", "--csv", "phone"}, "name,phone\r\n", "", 1},
+      {"an empty input", {"--each", "--csv", "phone"}, "", "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{2}, c.input.size() + 1}) {
+      std::vector<std::string> chunks;
+      for (std::size_t at = 0; at < c.input.size(); at += chunk) {
+        chunks.push_back(c.input.substr(at, chunk));
+      }
+      FakeIo io(chunks);
+      const RunResult result = run_with(c.arguments, io);
+      EXPECT_EQ(result.out, c.out) << chunk;
+      EXPECT_EQ(result.err, "");
+      EXPECT_EQ(result.status, c.status);
+    }
+  }
+}
+
+TEST(Find, CsvWithoutItsColumnIsAnError) {
+  FakeIo header({"name,Phone\n44,44\n"});
+  const RunResult named = run_with({"--each", "--csv", "phone"}, header);
+  EXPECT_EQ(named.status, kExitError);
+  EXPECT_EQ(named.err, "orvalen-find: the header row has no column named phone\n");
+  EXPECT_EQ(named.out, "");
+  FakeIo narrow({"a\n44\n"});
+  const RunResult numbered = run_with({"--each", "--csv", "2"}, narrow);
+  EXPECT_EQ(numbered.status, kExitNothingFound);
+  EXPECT_EQ(numbered.out,
+            R"({"input":null,"line":2,"code":null,"place":null,"found_by":null,"kind":null})"
+            "\n");
+  FakeIo wide({"a,b\n\"" + std::string(9, 'x') + "\",44\n"});
+  const RunResult over = run_with({"--each", "--csv", "a"}, wide, TestRoom(8));
+  EXPECT_EQ(over.status, kExitError);
+  EXPECT_EQ(over.err, "orvalen-find: line 2: the field is longer than 8 bytes\n");
+  for (const auto& arguments : std::vector<std::vector<std::string>>{
+           {"--csv", "a"}, {"--each", "--csv"}, {"--each", "--csv="}}) {
+    SCOPED_TRACE(testing::PrintToString(arguments));
+    EXPECT_EQ(run_find(arguments).status, kExitError);
+  }
 }
 
 }  // namespace
