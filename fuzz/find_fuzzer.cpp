@@ -4,7 +4,9 @@
 // with no control character, and there is one object or more for each line of
 // input; the same bytes whatever the reads it gets them in. And the core's find
 // of the same bytes is what lookup, lookup_number and search give, each line
-// once, in that order, each record whole.
+// once, in that order, each record whole. With --csv, one object or more for
+// each record after the header, told apart by their lines, as a plain reading
+// of the same CSV counts the records and the lines they begin on.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -103,6 +105,76 @@ void check_find(std::string_view text) {
   }
 }
 
+std::string_view without_byte_order_mark(std::string_view input) {
+  return input.starts_with("\xEF\xBB\xBF") ? input.substr(3) : input;
+}
+
+// The lines that CSV's records begin on, from 1, read the plain way: the whole
+// text at once, a quote opening a quoted field only at the field's start, and a
+// doubled quote inside one standing for a quote.
+std::vector<std::size_t> csv_record_lines(std::string_view text) {
+  std::vector<std::size_t> starts;
+  std::size_t line = 1;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    starts.push_back(line);
+    bool record_over = false;
+    while (!record_over && i < text.size()) {  // a field
+      if (text[i] == '"') {
+        for (++i; i < text.size(); ++i) {
+          if (text[i] == '"' && (i + 1 == text.size() || text[i + 1] != '"')) {
+            break;
+          }
+          if (text[i] == '"') {
+            ++i;  // the doubled quote's second
+          } else if (text[i] == '\n') {
+            ++line;
+          }
+        }
+        ++i;  // the closing quote
+      }
+      for (; i < text.size() && text[i] != ',' && text[i] != '\n'; ++i) {
+      }
+      if (i < text.size() && text[i] == '\n') {
+        ++line;
+        record_over = true;
+      }
+      ++i;
+    }
+  }
+  return starts;
+}
+
+void check_csv(std::string_view input) {
+  const std::array<const char*, 3> csv = {"--each", "--csv", "1"};
+  const Run whole = run(csv, input, input.size() + 1);
+  if (whole.status == 2) {
+    return;  // a field outgrew its room
+  }
+  std::vector<std::size_t> lines;
+  for (std::size_t at = 0; at < whole.out.size();) {
+    const std::size_t end = whole.out.find('\n', at);
+    const std::string_view object(whole.out.data() + at, end - at);
+    orvalen::fuzz::require(object.starts_with(R"({"input":)") && object.ends_with("}"));
+    const std::size_t key = object.find(R"(,"line":)");
+    orvalen::fuzz::require(key != std::string_view::npos);
+    std::size_t number = 0;
+    for (std::size_t d = key + 8; d < object.size() && object[d] >= '0' && object[d] <= '9'; ++d) {
+      number = number * 10 + static_cast<std::size_t>(object[d] - '0');
+    }
+    if (lines.empty() || lines.back() != number) {
+      lines.push_back(number);
+    }
+    at = end + 1;
+  }
+  std::vector<std::size_t> expected = csv_record_lines(without_byte_order_mark(input));
+  if (!expected.empty()) {
+    expected.erase(expected.begin());  // the header's
+  }
+  orvalen::fuzz::require(lines == expected);
+  orvalen::fuzz::require(run(csv, input, 7).out == whole.out);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -122,12 +194,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                              }));
       at = end + 1;
     }
-    const std::size_t lines =
-        static_cast<std::size_t>(std::count(input.begin(), input.end(), '\n')) +
-        (input.empty() || input.back() == '\n' ? 0 : 1);
+    // A byte order mark at the start is no line's.
+    const std::string_view text = without_byte_order_mark(input);
+    const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
+                              (text.empty() || text.back() == '\n' ? 0 : 1);
     orvalen::fuzz::require(objects >= lines);
     orvalen::fuzz::require(run(each, input, 7).out == whole.out);
   }
+  check_csv(input);
   // The same bytes as arguments: options, text or both.
   const orvalen::fuzz::CommandLine line = orvalen::fuzz::split_arguments(data, size);
   const Run arguments = run(line.arguments, "212\n", 512);

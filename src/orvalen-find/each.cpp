@@ -30,8 +30,8 @@ class Answers {
     JsonInput input = escaped.input_for(text);
     input.line_number = line_number;
     const Records records = find(text);
-    for (const FoundLine& found : records.lines()) {
-      put_json(out_, &input, found.line, name_of(found.found_by));
+    for (const FoundLine& record : records.lines()) {
+      put_json(out_, &input, record.line, name_of(record.found_by));
     }
     if (records.empty()) {
       put_json(out_, &input, std::nullopt, {});
@@ -140,18 +140,16 @@ class LineReader {
 class CsvReader {
  public:
   CsvReader(Answers& answers, const Io& io, const Room& room, std::string_view column)
-      : answers_(answers), io_(io), room_(room), kept_(room.text), column_name_(column) {
-    column_ = column_number(column);
-  }
+      : answers_(answers),
+        io_(io),
+        room_(room),
+        kept_(room.text),
+        column_name_(column),
+        column_(column_number(column)) {}
 
   // False once the run failed (after the report).
   bool take(std::string_view bytes) {
-    for (const char c : bytes) {
-      if (!step(c)) {
-        return false;
-      }
-    }
-    return true;
+    return std::all_of(bytes.begin(), bytes.end(), [this](char c) { return step(c); });
   }
 
   // False when the header lacked the column (after the report).
@@ -246,7 +244,8 @@ class CsvReader {
 
   bool add(char c) {
     if (header_) {
-      name_matches_ = name_matches_ && name_at_ < column_name_.size() && column_name_[name_at_] == c;
+      name_matches_ =
+          name_matches_ && name_at_ < column_name_.size() && column_name_[name_at_] == c;
       ++name_at_;
       return true;
     }

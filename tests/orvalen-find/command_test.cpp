@@ -91,10 +91,13 @@ TEST(FindRun, EachWritesWhatTheRecordsTableSays) {
 TEST(FindRun, EachAnswersStandardInput) {
   const Outcome outcome = run_orvalen_find({"--each"}, "44\r\nnowhere\n\xff");
   EXPECT_EQ(outcome.out,
-            "{\"input\":\"44\",\"line\":1,\"code\":\"44\",\"place\":\"United Kingdom\",\"found_by\":\"code\","
+            "{\"input\":\"44\",\"line\":1,\"code\":\"44\",\"place\":\"United "
+            "Kingdom\",\"found_by\":\"code\","
             "\"kind\":\"country\"}\n"
-            "{\"input\":\"nowhere\",\"line\":2,\"code\":null,\"place\":null,\"found_by\":null,\"kind\":null}\n"
-            "{\"input\":\"\xEF\xBF\xBD\",\"line\":3,\"code\":null,\"place\":null,\"found_by\":null,\"kind\":"
+            "{\"input\":\"nowhere\",\"line\":2,\"code\":null,\"place\":null,\"found_by\":null,"
+            "\"kind\":null}\n"
+            "{\"input\":\"\xEF\xBF\xBD\",\"line\":3,\"code\":null,\"place\":null,\"found_by\":null,"
+            "\"kind\":"
             "null}\n");
   EXPECT_EQ(outcome.err, "");
   EXPECT_EQ(outcome.exit_status, 0);
@@ -153,9 +156,23 @@ TEST(FindRun, EachKeepsItsMemoryFlat) {
   ASSERT_EQ(::write(fd, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
   ::close(fd);
   const long peak = testing::find_peak_memory_kib({"--each"}, path);
-  ::unlink(path);
   EXPECT_LE(peak, 8 * 1024);
   EXPECT_GT(peak, 0);
+  // The same lines as a million CSV rows, each with a quoted field before the
+  // column that is answered.
+  std::string rows = "note,phone\r\n";
+  for (unsigned i = 0; i < 1'000'000; ++i) {
+    rows.append("\"row, \"\"").append(std::to_string(i)).append("\"\"\",");
+    rows.append(shapes[i % shapes.size()]).append(std::to_string(i)).append("\r\n");
+  }
+  const int csv = ::open(path, O_WRONLY | O_TRUNC);
+  ASSERT_GE(csv, 0);
+  ASSERT_EQ(::write(csv, rows.data(), rows.size()), static_cast<ssize_t>(rows.size()));
+  ::close(csv);
+  const long csv_peak = testing::find_peak_memory_kib({"--each", "--csv", "phone"}, path);
+  ::unlink(path);
+  EXPECT_LE(csv_peak, 8 * 1024);
+  EXPECT_GT(csv_peak, 0);
 #endif
 }
 #else
@@ -171,13 +188,14 @@ TEST(FindRun, RunsFromABatchFileThroughCmd) {
                                 ">> status.txt echo %ERRORLEVEL%\r\n"},
                                {"calls.txt", "212\r\n"}},
                               {"out.txt", "status.txt"});
-  EXPECT_EQ(batch.files.at("out.txt"),
-            "{\"code\":\"617\",\"place\":\"Far Eastern Massachusetts (Only Boston and surrounding "
-            "areas)\",\"found_by\":\"place\",\"kind\":\"area\"}\n"
-            "{\"input\":\"212\",\"line\":1,\"code\":\"212\",\"place\":\"New York City (Includes "
-            "Manhattan)\",\"found_by\":\"code\",\"kind\":\"area\"}\n"
-            "{\"input\":\"212\",\"line\":1,\"code\":\"212\",\"place\":\"Morocco\",\"found_by\":\"code\","
-            "\"kind\":\"country\"}\n");
+  EXPECT_EQ(
+      batch.files.at("out.txt"),
+      "{\"code\":\"617\",\"place\":\"Far Eastern Massachusetts (Only Boston and surrounding "
+      "areas)\",\"found_by\":\"place\",\"kind\":\"area\"}\n"
+      "{\"input\":\"212\",\"line\":1,\"code\":\"212\",\"place\":\"New York City (Includes "
+      "Manhattan)\",\"found_by\":\"code\",\"kind\":\"area\"}\n"
+      "{\"input\":\"212\",\"line\":1,\"code\":\"212\",\"place\":\"Morocco\",\"found_by\":\"code\","
+      "\"kind\":\"country\"}\n");
   EXPECT_EQ(batch.files.at("status.txt"), "0\r\n1\r\n");
   EXPECT_EQ(batch.run.err, "");
 }

@@ -501,8 +501,13 @@ TEST(Find, EachDropsAByteOrderMarkAtTheStart) {
   const std::string expected =
       R"({"input":"44","line":1,"code":"44","place":"United Kingdom","found_by":"code","kind":"country"})"
       "\n";
-  for (const std::vector<std::string>& chunks : std::vector<std::vector<std::string>>{
-           {mark + "44\n"}, {"\xEF", "\xBB\xBF", "44\n"}, {"\xEF\xBB", "\xBF" "44\n"}, {mark, "44"}}) {
+  for (const std::vector<std::string>& chunks :
+       std::vector<std::vector<std::string>>{{mark + "44\n"},
+                                             {"\xEF", "\xBB\xBF", "44\n"},
+                                             {"\xEF\xBB",
+                                              "\xBF"
+                                              "44\n"},
+                                             {mark, "44"}}) {
     SCOPED_TRACE(testing::PrintToString(chunks));
     FakeIo io(chunks);
     EXPECT_EQ(run_with({"--each"}, io).out, expected);
@@ -515,14 +520,16 @@ TEST(Find, EachDropsAByteOrderMarkAtTheStart) {
             "\n");
   FakeIo later({"44\n" + mark + "44\n"});
   const std::string second = run_with({"--each"}, later).out;
-  EXPECT_NE(second.find("{\"input\":\"" + mark + "44\",\"line\":2,\"code\":null"), std::string::npos)
+  EXPECT_NE(second.find("{\"input\":\"" + mark + "44\",\"line\":2,\"code\":null"),
+            std::string::npos)
       << second;
 }
 
 // --csv COLUMN: RFC 4180 records, the column named by the header row or by its
 // number; each row's field answered with the line that its record begins on.
 TEST(Find, CsvAnswersTheColumnOfEachRow) {
-  const std::string k44 = R"("code":"44","place":"United Kingdom","found_by":"number","kind":"country"})";
+  const std::string k44 =
+      R"("code":"44","place":"United Kingdom","found_by":"number","kind":"country"})";
   const std::string none = R"("code":null,"place":null,"found_by":null,"kind":null})";
   struct Case {
     std::string name;
