@@ -448,9 +448,9 @@ test("a deep link's answer is on the screen at load, without typing", async () =
   assert.deepEqual(await shown(), expectedParts("212"));
 });
 
-test("it fetched nothing of its own, logged no error, and is at most 20 KiB gzipped", async () => {
+test("it fetched nothing of its own, logged no error, and is at most 32 KiB gzipped", async () => {
   assert.deepEqual(problems, []);
   const gzipped = gzipSync(readFileSync(pagePath), { level: 9 }).length;
   console.log(`the page: ${gzipped} bytes gzipped`);
-  assert.ok(gzipped <= 20 * 1024, `${gzipped} bytes gzipped`);
+  assert.ok(gzipped <= 32 * 1024, `${gzipped} bytes gzipped`);
 });

@@ -1,24 +1,35 @@
-// A whole telephone number, as people copy it from a call log, a contact card or
-// a web page ("+44 20 7946 0958", "(212) 555-0123", "tel:+14155550100"), and the
-// one directory line that it leads to. The reader is fed the number's UTF-8 bytes
+// A whole telephone number, as people copy it from a call log, a contact card, a
+// chat or a web page ("+44 20 7946 0958", "(212) 555-0123",
+// "tel:+1-201-555-0123;ext=12", "Phone: +44 20 7946 0958 (office)"), and the one
+// directory line that it leads to. The reader is fed the number's UTF-8 bytes
 // one at a time, keeps no more than the digits that decide the answer, and says
 // when nothing that follows can change it; everything is constexpr.
 //
 // The rules:
-// - ASCII white space at both ends is dropped, then a leading "tel:" (any case)
-//   and the white space after it, then an extension at the end: "x", "ext",
-//   "ext." or "extension" (any case), "#", "," or ";", blanks or tabs, and 1 to 6
-//   digits;
+// - the marks that apps and pages put around and inside what they copy
+//   (U+200B to U+200F, U+202A to U+202E, U+2060, U+2066 to U+2069, U+FEFF) are
+//   not read at all; fullwidth digits, plus and parentheses (U+FF10 to U+FF19,
+//   U+FF0B, U+FF08, U+FF09) are read as their ASCII forms;
+// - ASCII white space at both ends is dropped, then a label: a letter, then
+//   letters, blanks, tabs and dots, ending in ":" ("Phone:", "Tel.:"), and the
+//   white space after it. "tel:" (any case) makes the number an RFC 3966 URI,
+//   which ends at its first ";": every parameter after it is ignored, but for
+//   ";ext=", whose value must be 1 to 6 digits;
+// - at the end, one text in parentheses that holds no digit ("(office)"), then
+//   an extension: "x", "ext", "ext." or "extension" (any case), "#", "," or
+//   ";", blanks or tabs, and 1 to 6 digits;
 // - an international prefix may come first: "+", "011" or "00"; the rest is
 //   digits and separators (blank, tab, - . ( ) / and U+00A0, U+2009, U+202F,
-//   U+2010 to U+2013), and once three digits have been given (not counting a 1
-//   that begins them), letters, which stand for their keypad digits;
+//   U+2010 to U+2015, U+2212, U+FE58, U+FE63, U+FF0D, U+3000), and once three
+//   digits have been given (not counting a 1 that begins them), letters, which
+//   stand for their keypad digits;
 // - with a prefix, digits that start with 1 are North American: 4 of them (+1
 //   and an area code) or 11 give the area code's first line; other digits, 1 to 3
 //   of them, give the directory's country for exactly that code, and 7 to 15
 //   begin with a calling code of today's plan, which gives the directory's
 //   country for exactly that code, where it has one;
-// - without a prefix, 10 digits, or 11 that start with 1, are North American;
+// - without a prefix, 10 digits, or 11 that start with 1, are North American,
+//   and so is an area code alone in parentheses, "(212)";
 // - anything else gives no line.
 #pragma once
 
@@ -154,53 +165,204 @@ constexpr bool is_blank_or_tab(char c) { return c == ' ' || c == '\t'; }
 // A letter's digit on a telephone's keypad.
 inline constexpr std::string_view kKeypad = "22233344455566677778889999";
 
-constexpr bool is_separator(unsigned point) {
-  return point == ' ' || point == '\t' || point == '-' || point == '.' || point == '(' ||
-         point == ')' || point == '/' || point == 0xA0 || point == 0x2009 || point == 0x202F ||
-         (point >= 0x2010 && point <= 0x2013);
+constexpr bool is_separator(char c) {
+  return c == ' ' || c == '\t' || c == '-' || c == '.' || c == '(' || c == ')' || c == '/';
 }
 
+// What the reader reads for a code point outside ASCII: the ASCII character that
+// it stands for, kUnread for a mark that is not read at all, or kOther, which is
+// no part of any number. Neither is ASCII, so no byte of the text is read as one.
+inline constexpr char kUnread = '\xFF';
+inline constexpr char kOther = '\xFE';
+
+constexpr char read_as(std::uint32_t point) {
+  if ((point >= 0x200B && point <= 0x200F) || (point >= 0x202A && point <= 0x202E) ||
+      point == 0x2060 || (point >= 0x2066 && point <= 0x2069) || point == 0xFEFF) {
+    return kUnread;
+  }
+  if (point >= 0xFF10 && point <= 0xFF19) {
+    return static_cast<char>('0' + (point - 0xFF10));
+  }
+  switch (point) {
+    case 0xFF0B:
+      return '+';
+    case 0xFF08:
+      return '(';
+    case 0xFF09:
+      return ')';
+    case 0xA0:
+    case 0x2009:
+    case 0x202F:
+    case 0x2212:
+    case 0xFE58:
+    case 0xFE63:
+    case 0xFF0D:
+    case 0x3000:
+      return '-';
+    default:
+      return point >= 0x2010 && point <= 0x2015 ? '-' : kOther;
+  }
+}
+
+// UTF-8, a byte at a time, as a WHATWG TextDecoder reads it: a byte that cannot
+// go on with the sequence before it ends that sequence (as one kOther) and is
+// read afresh.
+class CodePoints {
+ public:
+  // Calls read(char) for what each whole code point is read as.
+  template <typename Read>
+  constexpr void push(unsigned char byte, Read&& read) {
+    if (need_ > 0) {
+      if (byte >= low_ && byte <= high_) {
+        point_ = (point_ << 6U) | (byte & 0x3FU);
+        low_ = 0x80;
+        high_ = 0xBF;
+        if (--need_ == 0) {
+          read(read_as(point_));
+        }
+        return;
+      }
+      need_ = 0;
+      read(kOther);
+    }
+    if (byte < 0x80U) {
+      read(static_cast<char>(byte));
+    } else if (byte >= 0xC2U && byte <= 0xF4U) {
+      need_ = byte < 0xE0U ? 1 : byte < 0xF0U ? 2 : 3;
+      point_ = byte & (byte < 0xE0U ? 0x1FU : byte < 0xF0U ? 0x0FU : 0x07U);
+      // The second byte's range rules out overlong forms, surrogates and points
+      // past U+10FFFF.
+      low_ = byte == 0xE0U ? 0xA0 : byte == 0xF0U ? 0x90 : 0x80;
+      high_ = byte == 0xEDU ? 0x9F : byte == 0xF4U ? 0x8F : 0xBF;
+    } else {
+      read(kOther);
+    }
+  }
+
+  // A sequence that the text ended inside of.
+  [[nodiscard]] constexpr bool unfinished() const { return need_ > 0; }
+
+ private:
+  std::uint32_t point_ = 0;
+  std::uint8_t need_ = 0;
+  std::uint8_t low_ = 0x80;
+  std::uint8_t high_ = 0xBF;
+};
+
+// RFC 3966's parameters after a tel: URI's number: ";name=value" each, all
+// ignored but ";ext=", whose value must be 1 to 6 digits. White space is read
+// as part of a name or a value once something follows it; white space that ends
+// the text is no part of them.
+class Parameters {
+ public:
+  constexpr void push(char c) {
+    if (is_ascii_space(c)) {
+      spaces_ = true;
+      return;
+    }
+    if (spaces_) {
+      spaces_ = false;
+      in_value_ ? value(' ') : name(' ');
+    }
+    if (c == ';') {
+      invalid_ = invalid_ || !current_valid();
+      const bool invalid = invalid_;
+      *this = Parameters();
+      invalid_ = invalid;
+    } else if (!in_value_ && c == '=') {
+      in_value_ = true;
+      is_ext_ = name_is_ext();
+    } else {
+      in_value_ ? value(c) : name(c);
+    }
+  }
+
+  // Whether they are well formed, had the text ended here.
+  [[nodiscard]] constexpr bool valid() const { return !invalid_ && current_valid(); }
+
+ private:
+  static constexpr std::string_view kExt = "ext";
+
+  constexpr void name(char c) {
+    matches_ext_ = matches_ext_ && name_size_ < kExt.size() && to_small(c) == kExt[name_size_];
+    if (name_size_ <= kExt.size()) {
+      ++name_size_;
+    }
+  }
+
+  constexpr void value(char c) {
+    if (is_ext_ && (!is_digit(c) || ++digits_ > kMaxExtensionDigits)) {
+      invalid_ = true;
+    }
+  }
+
+  [[nodiscard]] constexpr bool name_is_ext() const {
+    return matches_ext_ && name_size_ == kExt.size();
+  }
+
+  // An ext needs its digits; any other parameter is as good as none.
+  [[nodiscard]] constexpr bool current_valid() const {
+    return in_value_ ? !is_ext_ || digits_ > 0 : !name_is_ext();
+  }
+
+  std::size_t name_size_ = 0;
+  std::size_t digits_ = 0;
+  bool matches_ext_ = true;
+  bool in_value_ = false;
+  bool is_ext_ = false;
+  bool spaces_ = false;  // white space since the last character
+  bool invalid_ = false;
+};
+
 // The number as read so far, before any extension: what a candidate extension
-// keeps a copy of, to return to if it turns out to end the text.
+// keeps a copy of, to return to if it turns out to end the text. It reads ASCII
+// (and kOther) alone: CodePoints has read the UTF-8.
 class Body {
  public:
   constexpr void push(char c) {
     if (invalid_) {
       return;
     }
-    if (stage_ != Stage::kNumber) {
-      lead_in(c);
-      return;
+    switch (stage_) {
+      case Stage::kLeading:
+        if (is_ascii_letter(c)) {
+          stage_ = Stage::kLabel;
+          label(c);
+        } else if (!is_ascii_space(c)) {
+          begin_number(c);
+        }
+        return;
+      case Stage::kLabel:
+        label(c);
+        return;
+      case Stage::kAfterLabel:
+        if (!is_ascii_space(c)) {
+          begin_number(c);
+        }
+        return;
+      case Stage::kNumber:
+        number_character(c);
+        return;
+      case Stage::kParameters:
+        parameters_.push(c);
+        return;
     }
-    if (need_ > 0) {
-      continuation(static_cast<unsigned char>(c));
-      return;
-    }
-    if (is_ascii_space(c)) {
-      broken_ = broken_ || !is_blank_or_tab(c);
-      pending_space_ = true;
-      return;
-    }
-    if (broken_) {  // a line break or the like, inside the number
-      invalid_ = true;
-      return;
-    }
-    if (pending_space_) {
-      pending_space_ = false;
-      separator();
-    }
-    character(c);
   }
 
   [[nodiscard]] constexpr bool invalid() const { return invalid_; }
+  // Digits or their separators are being read, not a label or parameters.
   [[nodiscard]] constexpr bool in_number() const { return stage_ == Stage::kNumber; }
+  [[nodiscard]] constexpr bool past_label() const { return stage_ >= Stage::kNumber; }
 
   // The line the number leads to, had the text ended here; inner is true where
   // what followed is cut off as an extension, so that any white space before it
   // is inside the number.
   [[nodiscard]] constexpr LineAt line(bool inner) const {
-    if (invalid_ || need_ > 0 || (inner && broken_)) {
+    if (invalid_ || (inner && broken_) || (stage_ == Stage::kParameters && !parameters_.valid())) {
       return {};
+    }
+    if (!inner && shape_ == kParenthesizedAreaCode && !international_) {
+      return area_line({digits_.data(), size_});
     }
     const std::string_view code = code_named();
     if (code.empty()) {
@@ -210,43 +372,69 @@ class Body {
   }
 
  private:
-  enum class Stage : std::uint8_t { kLeading, kT, kTe, kTel, kAfterTel, kNumber };
+  enum class Stage : std::uint8_t { kLeading, kLabel, kAfterLabel, kNumber, kParameters };
   // How far an international prefix of "00" or "011" has been read.
   enum class Prefix : std::uint8_t { kNothingYet, kZero, kZeroOne, kSettled };
+  // How much of "(" three digits ")" the number is so far; past it, kNoShape.
+  static constexpr std::uint8_t kParenthesizedAreaCode = 5;
+  static constexpr std::uint8_t kNoShape = 6;
+  static constexpr std::string_view kTel = "tel";
 
-  // Before the number: white space, then "tel:" and white space, or the number.
-  constexpr void lead_in(char c) {
+  static constexpr bool is_ascii_letter(char c) {
     const char small = to_small(c);
-    switch (stage_) {
-      case Stage::kLeading:
-        if (small == 't') {
-          stage_ = Stage::kT;
-        } else if (!is_ascii_space(c)) {
-          begin_number(c);
-        }
-        return;
-      case Stage::kT:
-        small == 'e' ? static_cast<void>(stage_ = Stage::kTe) : fail();
-        return;
-      case Stage::kTe:
-        small == 'l' ? static_cast<void>(stage_ = Stage::kTel) : fail();
-        return;
-      case Stage::kTel:
-        c == ':' ? static_cast<void>(stage_ = Stage::kAfterTel) : fail();
-        return;
-      case Stage::kAfterTel:
-        if (!is_ascii_space(c)) {
-          begin_number(c);
-        }
-        return;
-      case Stage::kNumber:
-        return;
+    return small >= 'a' && small <= 'z';
+  }
+
+  // A label before the number: letters, blanks, tabs and dots, then ":"; "tel:"
+  // makes it a URI, whose parameters follow a ";".
+  constexpr void label(char c) {
+    if (c == ':') {
+      uri_ = label_is_tel_ && label_size_ == kTel.size();
+      stage_ = Stage::kAfterLabel;
+      return;
+    }
+    if (!is_ascii_letter(c) && c != ' ' && c != '\t' && c != '.') {
+      fail();
+      return;
+    }
+    label_is_tel_ = label_is_tel_ && label_size_ < kTel.size() && to_small(c) == kTel[label_size_];
+    if (label_size_ <= kTel.size()) {
+      ++label_size_;
     }
   }
 
   constexpr void begin_number(char c) {
     stage_ = Stage::kNumber;
-    push(c);
+    number_character(c);
+  }
+
+  constexpr void number_character(char c) {
+    if (is_ascii_space(c)) {
+      broken_ = broken_ || !is_blank_or_tab(c);
+      pending_space_ = true;
+      return;
+    }
+    if (broken_) {  // a line break or the like, inside the number
+      fail();
+      return;
+    }
+    if (uri_ && c == ';') {
+      stage_ = Stage::kParameters;
+      return;
+    }
+    if (pending_space_) {
+      pending_space_ = false;
+      separator();
+      shape_ = shape_ == 0 ? 0 : kNoShape;
+    }
+    follow_shape(c);
+    character(c);
+  }
+
+  constexpr void follow_shape(char c) {
+    const bool goes_on = (shape_ == 0 && c == '(') || (shape_ >= 1 && shape_ <= 3 && is_digit(c)) ||
+                         (shape_ == 4 && c == ')');
+    shape_ = goes_on ? static_cast<std::uint8_t>(shape_ + 1) : kNoShape;
   }
 
   constexpr void fail() { invalid_ = true; }
@@ -277,32 +465,10 @@ class Body {
                : std::string_view();
   }
 
-  // The bytes after the first of a character outside ASCII.
-  constexpr void continuation(unsigned char byte) {
-    if ((byte & 0xC0U) != 0x80U) {
-      fail();
-      return;
-    }
-    point_ = (point_ << 6U) | (byte & 0x3FU);
-    if (--need_ == 0) {
-      is_separator(point_) ? separator() : fail();
-    }
-  }
-
   // A separator ends any prefix of "00" or "011" still being read.
   constexpr void separator() { prefix_ = Prefix::kSettled; }
 
   constexpr void character(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x80U) {
-      if (byte == 0xC2U || byte == 0xE2U) {
-        need_ = byte == 0xC2U ? 1 : 2;
-        point_ = byte & 0x1FU;
-        return;
-      }
-      fail();
-      return;
-    }
     if (c == '+') {
       if (prefix_ != Prefix::kNothingYet) {
         fail();
@@ -324,7 +490,7 @@ class Body {
       given >= 3 ? digit(kKeypad[static_cast<std::size_t>(small - 'a')]) : fail();
       return;
     }
-    is_separator(byte) ? separator() : fail();
+    is_separator(c) ? separator() : fail();
   }
 
   constexpr void digit(char d) {
@@ -364,10 +530,13 @@ class Body {
 
   std::array<char, kMaxDigits + 1> digits_{};  // one more, to tell 16 from 15
   std::size_t size_ = 0;
-  unsigned point_ = 0;
-  std::uint8_t need_ = 0;  // continuation bytes still to come
+  Parameters parameters_;
+  std::uint8_t label_size_ = 0;
+  std::uint8_t shape_ = 0;
   Stage stage_ = Stage::kLeading;
   Prefix prefix_ = Prefix::kNothingYet;
+  bool label_is_tel_ = true;
+  bool uri_ = false;
   bool international_ = false;
   bool pending_space_ = false;
   bool broken_ = false;  // white space other than blanks and tabs since the last character
@@ -450,10 +619,76 @@ class Extension {
 
 }  // namespace number
 
+namespace number {
+
+// A text in parentheses after the number that holds no digit, "(office)": it
+// keeps the line that the text before it led to.
+class Note {
+ public:
+  constexpr void start(LineAt before) {
+    before_ = before;
+    state_ = State::kOpen;
+  }
+
+  constexpr void push(char c) {
+    if (state_ == State::kOpen) {
+      const bool breaks = c == '\n' || c == '\v' || c == '\f' || c == '\r';
+      if (c == ')') {
+        state_ = State::kClosed;
+      } else if (is_digit(c) || c == '(' || breaks) {
+        state_ = State::kOff;
+      }
+    } else if (state_ == State::kClosed && !is_ascii_space(c)) {
+      state_ = State::kOff;
+    }
+  }
+
+  [[nodiscard]] constexpr bool alive() const { return state_ != State::kOff; }
+  [[nodiscard]] constexpr bool ends_the_text() const { return state_ == State::kClosed; }
+  [[nodiscard]] constexpr LineAt before() const { return before_; }
+
+ private:
+  enum class State : std::uint8_t { kOff, kOpen, kClosed };
+  LineAt before_;
+  State state_ = State::kOff;
+};
+
+}  // namespace number
+
 // Reads a whole number a byte at a time.
 class NumberReader {
  public:
-  constexpr void push(char c) {
+  constexpr void push(char byte) {
+    code_points_.push(static_cast<unsigned char>(byte), [this](char c) { read(c); });
+  }
+
+  // Nothing that follows can change the answer: the number is no number, and
+  // neither an extension nor a note can cut off what made it so.
+  [[nodiscard]] constexpr bool decided() const {
+    return body_.invalid() && !spelled_.alive() && !single_.alive() && !note_.alive();
+  }
+
+  // The line that the text read so far leads to.
+  [[nodiscard]] constexpr LineAt line() const {
+    if (code_points_.unfinished()) {
+      // The text ended inside a character: it is read as one that no number has.
+      NumberReader ended = *this;
+      ended.code_points_ = {};
+      ended.read(number::kOther);
+      return ended.line();
+    }
+    return note_.ends_the_text() ? note_.before() : line_before_note();
+  }
+
+ private:
+  constexpr void read(char c) {
+    if (c == number::kUnread) {
+      return;
+    }
+    note_.push(c);
+    if (c == '(' && body_.past_label()) {
+      note_.start(line_before_note());
+    }
     if (body_.in_number() && !body_.invalid()) {
       const char small = to_small(c);
       if (small == 'e' && !spelled_.spelling(c)) {
@@ -473,14 +708,7 @@ class NumberReader {
     body_.push(c);
   }
 
-  // Nothing that follows can change the answer: the number is no number, and no
-  // extension can cut off what made it so.
-  [[nodiscard]] constexpr bool decided() const {
-    return body_.invalid() && !spelled_.alive() && !single_.alive();
-  }
-
-  // The line that the text read so far leads to.
-  [[nodiscard]] constexpr LineAt line() const {
+  [[nodiscard]] constexpr LineAt line_before_note() const {
     if (spelled_.ends_the_text()) {
       return spelled_.before().line(true);
     }
@@ -490,10 +718,11 @@ class NumberReader {
     return body_.line(false);
   }
 
- private:
+  number::CodePoints code_points_;
   number::Body body_;
   number::Extension spelled_;  // "ext", "ext." or "extension"
   number::Extension single_;   // "x", "#", "," or ";"
+  number::Note note_;          // "(office)"
 };
 
 // The line that a whole number in these bytes leads to.

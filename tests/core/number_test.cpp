@@ -43,6 +43,8 @@ TEST(Number, AnswersEveryCaseOfTheTable) {
     const std::optional<std::string_view> line = lookup_number(c.text);
     EXPECT_EQ(line.value_or("(none)"), c.lines.empty() ? "(none)" : c.lines[0])
         << '"' << c.text << '"';
+    // The plain restatement that the property and the fuzz target trust agrees.
+    EXPECT_EQ(restated::lookup_number(c.text), line) << '"' << c.text << '"';
   }
 }
 
@@ -65,10 +67,14 @@ TEST(Number, FindsWhatTheRulesFindForEveryCodeInManyShapes) {
   for (const DirectoryEntry& entry : kDirectory.entries().first(241)) {
     const std::string_view code = entry.key;
     for (const std::string_view rest : {"", "1", "5550", "5550123", "555012345678"}) {
-      for (const std::string_view prefix : {"", "+", "+1", "011", "00", "1", "tel:"}) {
+      for (const std::string_view prefix :
+           {"", "+", "+1", "011", "00", "1", "tel:", "Phone: ", "\u202a+", "\uff0b"}) {
         texts.push_back(joined({prefix, code, rest}));
         texts.push_back(joined({prefix, " (", code, ") ", rest, " x12"}));
         texts.push_back(joined({prefix, code, "-", rest, "-FLOWERS"}));
+        texts.push_back(joined({prefix, code, "\u2014", rest, " (office)"}));
+        texts.push_back(joined({prefix, "(", code, ")", rest, ";ext=12"}));
+        texts.push_back(joined({prefix, code, "\u200b", rest, ";isub=1;ext=1234567"}));
       }
     }
   }

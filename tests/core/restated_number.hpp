@@ -1,15 +1,18 @@
 // A whole number's line restated plainly, from its rules alone, for the tests and
-// the fuzz target to hold the library's reader against: the text trimmed and cut
-// with regular expressions, the digits read by a plain walk, the codes looked up
-// by walking the directory's entries and the plan's ranges.
+// the fuzz target to hold the library's reader against: the text's forms read in
+// one pass over the whole of it, then trimmed and cut with regular expressions,
+// the digits read by a plain walk, the codes looked up by walking the
+// directory's entries and the plan's ranges.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <regex>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/data/calling_codes.hpp"
 #include "core/directory.hpp"
@@ -49,14 +52,110 @@ inline bool in_plan(const std::string& code) {
       });
 }
 
+// The UTF-8 sequence at `at`, if a well-formed one: its code point and length.
+inline std::optional<std::pair<std::uint32_t, std::size_t>> code_point_at(std::string_view text,
+                                                                          std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned lead = byte(at);
+  const std::size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
+                             : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                            : 0;
+  if (length == 0 || at + length > text.size()) {
+    return std::nullopt;
+  }
+  std::uint32_t point = lead & (length == 2 ? 0x1FU : length == 3 ? 0x0FU : 0x07U);
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0U) != 0x80U) {
+      return std::nullopt;
+    }
+    point = (point << 6U) | (byte(at + i) & 0x3FU);
+  }
+  const std::uint32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+  if (point < least || (point >= 0xD800 && point <= 0xDFFF) || point > 0x10FFFF) {
+    return std::nullopt;
+  }
+  return std::pair{point, length};
+}
+
+// The text with each mark that is not read dropped, the fullwidth digits, plus
+// and parentheses made ASCII, and every separator outside ASCII made "-"; every
+// other byte as it stands.
+inline std::string read_forms(std::string_view text) {
+  std::string read;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto point = code_point_at(text, at);
+    if (!point) {
+      read += text[at++];
+      continue;
+    }
+    const auto [p, length] = *point;
+    const bool unread = (p >= 0x200B && p <= 0x200F) || (p >= 0x202A && p <= 0x202E) ||
+                        p == 0x2060 || (p >= 0x2066 && p <= 0x2069) || p == 0xFEFF;
+    const bool separator = p == 0xA0 || p == 0x2009 || p == 0x202F ||
+                           (p >= 0x2010 && p <= 0x2015) || p == 0x2212 || p == 0xFE58 ||
+                           p == 0xFE63 || p == 0xFF0D || p == 0x3000;
+    if (p >= 0xFF10 && p <= 0xFF19) {
+      read += static_cast<char>('0' + (p - 0xFF10));
+    } else if (p == 0xFF0B || p == 0xFF08 || p == 0xFF09) {
+      read += p == 0xFF0B ? '+' : p == 0xFF08 ? '(' : ')';
+    } else if (separator) {
+      read += '-';
+    } else if (!unread) {
+      read.append(text.substr(at, length));
+    }
+    at += length;
+  }
+  return read;
+}
+
+// RFC 3966's parameters, after a URI's first ";": each ext must be 1 to 6 digits.
+inline bool parameters_valid(const std::string& parameters) {
+  static const std::regex ext_value(R"([0-9]{1,6})");
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = std::min(parameters.find(';', start), parameters.size());
+    const std::string parameter = parameters.substr(start, end - start);
+    const std::size_t is = parameter.find('=');
+    std::string name = parameter.substr(0, is);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+    if (name == "ext" &&
+        (is == std::string::npos || !std::regex_match(parameter.substr(is + 1), ext_value))) {
+      return false;
+    }
+    if (end == parameters.size()) {
+      return true;
+    }
+    start = end + 1;
+  }
+}
+
 inline std::optional<std::string_view> lookup_number(std::string_view bytes) {
-  std::string text(bytes);
+  std::string text = read_forms(bytes);
   static const std::regex ends(R"(^[ \t\n\v\f\r]+|[ \t\n\v\f\r]+$)");
+  static const std::regex trailing(R"([ \t\n\v\f\r]+$)");
   static const std::regex tel(R"(^[tT][eE][lL]:[ \t\n\v\f\r]*)");
+  static const std::regex label(R"(^[A-Za-z][A-Za-z. \t]*:[ \t\n\v\f\r]*)");
+  static const std::regex note(R"(\([^0-9()\n\v\f\r]*\)$)");
+  static const std::regex area_code_alone(R"(\([0-9]{3}\))");
   static const std::regex extension(R"((x|ext\.?|extension|[#,;])[ \t]*[0-9]{1,6}$)",
                                     std::regex::icase);
   text = std::regex_replace(text, ends, "");
-  text = std::regex_replace(text, tel, "");
+  const bool uri = std::regex_search(text, tel);
+  text = std::regex_replace(text, uri ? tel : label, "");
+  if (std::regex_search(text, note)) {
+    text = std::regex_replace(std::regex_replace(text, note, ""), trailing, "");
+  }
+  if (const std::size_t parameters = text.find(';'); uri && parameters != std::string::npos) {
+    if (!parameters_valid(text.substr(parameters + 1))) {
+      return std::nullopt;
+    }
+    text.erase(parameters);
+  }
+  if (std::regex_match(text, area_code_alone)) {
+    return area_line(text.substr(1, 3));
+  }
   text = std::regex_replace(text, extension, "");
   bool international = false;
   for (const std::string_view prefix : {"+", "011", "00"}) {
@@ -65,22 +164,6 @@ inline std::optional<std::string_view> lookup_number(std::string_view bytes) {
       international = true;
     }
   }
-  std::string spaced;  // the wide separators made blanks
-  for (std::size_t i = 0; i < text.size();) {
-    bool wide = false;
-    for (const std::string_view separator :
-         {"\u00A0", "\u2009", "\u202F", "\u2010", "\u2011", "\u2012", "\u2013"}) {
-      if (!wide && text.compare(i, separator.size(), separator) == 0) {
-        spaced += ' ';
-        i += separator.size();
-        wide = true;
-      }
-    }
-    if (!wide) {
-      spaced += text[i++];
-    }
-  }
-  text = spaced;
   std::string digits;
   for (const char c : text) {
     const char small = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
