@@ -319,7 +319,7 @@ class Parameters {
 // (and kOther) alone: CodePoints has read the UTF-8.
 class Body {
  public:
-  constexpr void push(char c) {
+  [[gnu::always_inline]] constexpr void push(char c) {
     if (invalid_) {
       return;
     }
@@ -427,7 +427,9 @@ class Body {
       separator();
       shape_ = shape_ == 0 ? 0 : kNoShape;
     }
-    follow_shape(c);
+    if (shape_ != kNoShape) {
+      follow_shape(c);
+    }
     character(c);
   }
 
@@ -659,7 +661,15 @@ class Note {
 class NumberReader {
  public:
   constexpr void push(char byte) {
-    code_points_.push(static_cast<unsigned char>(byte), [this](char c) { read(c); });
+    if (static_cast<unsigned char>(byte) < 0x80U && !code_points_.unfinished()) {
+      read(byte);  // ASCII, the most of every number
+      return;
+    }
+    code_points_.push(static_cast<unsigned char>(byte), [this](char c) {
+      if (c != number::kUnread) {
+        read(c);
+      }
+    });
   }
 
   // Nothing that follows can change the answer: the number is no number, and
@@ -681,10 +691,9 @@ class NumberReader {
   }
 
  private:
-  constexpr void read(char c) {
-    if (c == number::kUnread) {
-      return;
-    }
+  // Inlined into the loop over the text's bytes, as the per-byte step of a
+  // number's every reader must be to keep lookup_number's speed.
+  [[gnu::always_inline]] constexpr void read(char c) {
     note_.push(c);
     if (c == '(' && body_.past_label()) {
       note_.start(line_before_note());
