@@ -84,7 +84,14 @@ void check_find(std::string_view text) {
       lines.push_back(line);
     }
   };
-  if (const orvalen::DirectoryEntry* entry = orvalen::lookup(text)) {
+  const orvalen::DirectoryEntry* entry = orvalen::lookup(text);
+  if (entry == nullptr) {  // today's HI, NL and QC are the directory's HA, NF and PQ
+    const orvalen::Query formed = orvalen::form_query(text);
+    for (const auto& [today, directory] : {std::pair{"HI", "HA"}, {"NL", "NF"}, {"QC", "PQ"}}) {
+      entry = formed.text() == today ? orvalen::lookup(directory) : entry;
+    }
+  }
+  if (entry != nullptr) {
     lines.assign(entry->lines.begin(), entry->lines.end());
   }
   if (const std::optional<std::string_view> line = orvalen::lookup_number(text)) {

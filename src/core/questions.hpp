@@ -44,6 +44,43 @@ constexpr std::size_t position_of_query(std::string_view query) {
   return find_position(query, tables::kPackedKeys, tables::kIndex);
 }
 
+// Today's postal abbreviations of three regions that the directory writes as
+// they were: find (not lookup, which answers as the command always has) takes
+// each as the directory's own key.
+struct TodaysKey {
+  std::string_view today;
+  std::string_view directory;
+};
+inline constexpr std::array<TodaysKey, 3> kTodaysKeys = {{
+    {"HI", "HA"},  // Hawaii
+    {"NL", "NF"},  // Newfoundland and Labrador
+    {"QC", "PQ"},  // Quebec
+}};
+constexpr bool is_key(std::string_view key) {
+  return std::any_of(built::kEntries.begin(), built::kEntries.end(),
+                     [&](const DirectoryEntry& entry) { return entry.key == key; });
+}
+static_assert(std::all_of(kTodaysKeys.begin(), kTodaysKeys.end(),
+                          [](const TodaysKey& key) {
+                            return !is_key(key.today) && is_key(key.directory);
+                          }),
+              "a key of today's is one of the directory's, or stands for none of them");
+
+// The entry that find answers a formed query with: its key's, or the one whose
+// key today's abbreviation stands for.
+constexpr std::size_t position_for_find(std::string_view query) {
+  const std::size_t position = position_of_query(query);
+  if (position < kEntryCount) {
+    return position;
+  }
+  for (const TodaysKey& key : kTodaysKeys) {
+    if (query == key.today) {
+      return position_of_query(key.directory);
+    }
+  }
+  return kEntryCount;
+}
+
 // The position of the entry that the command answers for this text as its one
 // argument, or kEntryCount. The units are read only as far as the query needs.
 template <TextUnits Units>
@@ -127,7 +164,7 @@ constexpr LineAt number_line_of(Units units) {
     const std::size_t bytes = built::kFirstOfTheirBytes[line];
     earlier[bytes / 64] |= std::uint64_t{1} << (bytes % 64);
   };
-  if (const std::size_t entry = position_of_query(query.text()); entry < kEntryCount) {
+  if (const std::size_t entry = position_for_find(query.text()); entry < kEntryCount) {
     for (std::size_t line = built::kEntryFirstLines[entry];
          line < built::kEntryFirstLines[entry + 1]; ++line) {
       add_earlier(line, FoundBy::kCode);

@@ -82,6 +82,18 @@ TEST(Records, AnswerEveryCaseOfTheTable) {
 
 // ---- What find answers, restated from the three functions that it joins ----
 
+// lookup()'s entry, or for today's HI, NL and QC the directory's HA, NF and PQ.
+const DirectoryEntry* entry_for_find(std::string_view text) {
+  const Query formed = form_query(text);
+  const std::string_view query = formed.text();
+  const std::string_view key = query == "HI"   ? "HA"
+                               : query == "NL" ? "NF"
+                               : query == "QC" ? "PQ"
+                                               : "";
+  const DirectoryEntry* entry = lookup(text);
+  return entry != nullptr || key.empty() ? entry : lookup(key);
+}
+
 // lookup()'s lines, then lookup_number()'s line, then search()'s, each line that
 // an earlier one has not given; a place found by its nearest spelling is near.
 std::vector<std::string> restated(std::string_view text) {
@@ -93,7 +105,7 @@ std::vector<std::string> restated(std::string_view text) {
       rows.push_back(std::string(found_by).append(" ").append(line));
     }
   };
-  if (const DirectoryEntry* entry = lookup(text)) {
+  if (const DirectoryEntry* entry = entry_for_find(text)) {
     for (const std::string_view line : entry->lines) {
       rows.push_back(std::string("code ").append(line));
       lines.emplace_back(line);
