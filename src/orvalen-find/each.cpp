@@ -28,7 +28,8 @@ class Answers {
     EscapedText escaped(room_.escaped);
     put_json_text(escaped, text);
     JsonInput input = escaped.input_for(text);
-    input.line_number = line_number;
+    const Decimal number(line_number);
+    input.line_number = number.text();
     const Records records = find(text);
     for (const FoundLine& record : records.lines()) {
       put_json(out_, &input, record.line, name_of(record.found_by));
@@ -41,7 +42,9 @@ class Answers {
 
   // A CSV row that has no field in the column: one object, all null.
   void answer_absent(std::size_t line_number) {
-    const JsonInput input{.text = {}, .escaped = false, .absent = true, .line_number = line_number};
+    const Decimal number(line_number);
+    const JsonInput input{
+        .text = {}, .escaped = false, .absent = true, .line_number = number.text()};
     put_json(out_, &input, std::nullopt, {});
   }
 

@@ -138,7 +138,7 @@ void put_json(Output& out, const JsonInput* input, std::optional<std::size_t> li
       out.put('"');
     }
     out.put(R"(,"line":)"sv);
-    out.put(Decimal(input->line_number).text());
+    out.put(input->line_number);
     out.put(',');
   }
   if (!line) {

@@ -17,7 +17,7 @@ struct JsonInput {
   std::string_view text;
   bool escaped = false;
   bool absent = false;
-  std::size_t line_number = 0;
+  std::string_view line_number = {};  // in decimal, made once for all the line's objects
 };
 
 // A line's JSON form made once, for each of its objects, where it fits the room.
