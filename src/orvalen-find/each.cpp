@@ -18,6 +18,10 @@ namespace {
 // A UTF-8 byte order mark, as Excel and Notepad begin a file with one.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// The mark's first bytes, as many as came: no substr, which may throw, and the
+// command links no C++ runtime.
+constexpr std::string_view mark_start(std::size_t size) { return {kByteOrderMark.data(), size}; }
+
 // Each text's objects, with its line of input: what every reader of standard
 // input hands its texts to.
 class Answers {
@@ -184,7 +188,9 @@ class CsvReader {
     return number == 0 ? kNone : number - 1;
   }
 
-  bool step(char c) {
+  // Not inlined: one copy of the step serves every byte (inlined and unrolled
+  // into each loop it is most of the command's growth).
+  [[gnu::noinline]] bool step(char c) {
     if (!record_started_) {
       record_started_ = true;
       record_line_ = line_ + 1;
@@ -331,7 +337,7 @@ Outcome read_all(Reader& reader, const Answers& answers, Output& out, const Io& 
     std::string_view bytes(room.input.data(), step.size);
     if (step.size == 0) {
       // A start shorter than the mark, and nothing after it: its bytes are text.
-      const bool taken = !at_start || reader.take(kByteOrderMark.substr(0, mark_seen));
+      const bool taken = !at_start || reader.take(mark_start(mark_seen));
       const bool finished = taken && reader.finish();
       return {.found = answers.found(), .failed = !finished};
     }
@@ -345,7 +351,7 @@ Outcome read_all(Reader& reader, const Answers& answers, Output& out, const Io& 
         continue;
       }
       at_start = false;
-      if (mark_seen < kByteOrderMark.size() && !reader.take(kByteOrderMark.substr(0, mark_seen))) {
+      if (mark_seen < kByteOrderMark.size() && !reader.take(mark_start(mark_seen))) {
         return {.failed = true};
       }
     }
