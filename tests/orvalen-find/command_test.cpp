@@ -144,6 +144,8 @@ TEST(FindRun, AReaderThatLeavesEndsItQuietly) {
 TEST(FindRun, EachKeepsItsMemoryFlat) {
 #if defined(ORVALEN_EMULATOR)
   GTEST_SKIP() << "the emulator's own memory would be measured";
+#elif defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's shadow memory would be measured";
 #else
   char path[] = "/tmp/orvalen-lines-XXXXXX";
   const int fd = ::mkstemp(path);
