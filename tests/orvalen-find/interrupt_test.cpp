@@ -19,6 +19,7 @@
 
 #include "orvalen-find/posix_edge.hpp"
 #include "orvalen-find/run.hpp"
+#include "pipes.hpp"
 
 namespace orvalen::find_command {
 namespace {
@@ -56,35 +57,8 @@ struct Pipe {
   std::array<int, 2> ends{-1, -1};
 };
 
-// Every byte until the writer closes, a chunk at a time, resting between chunks.
-std::string read_to_end(int fd, std::size_t chunk_size = 4096,
-                        milliseconds rest = milliseconds(0)) {
-  std::string bytes;
-  std::vector<char> chunk(chunk_size);
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk.data(), chunk.size());
-    if (n == 0) {
-      return bytes;
-    }
-    if (n > 0) {
-      bytes.append(chunk.data(), static_cast<std::size_t>(n));
-      std::this_thread::sleep_for(rest);
-    }
-  }
-}
-
-// Fills the pipe until it takes no more, so that the next write blocks.
-std::size_t fill(int write_end) {
-  const int flags = ::fcntl(write_end, F_GETFL);
-  ::fcntl(write_end, F_SETFL, flags | O_NONBLOCK);
-  std::size_t filled = 0;
-  std::array<char, 4096> chunk{};
-  for (ssize_t n = 0; (n = ::write(write_end, chunk.data(), chunk.size())) > 0;) {
-    filled += static_cast<std::size_t>(n);
-  }
-  ::fcntl(write_end, F_SETFL, flags);
-  return filled;
-}
+using orvalen::testing::fill;
+using orvalen::testing::read_to_end;
 
 struct Ran {
   int status;

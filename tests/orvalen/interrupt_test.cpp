@@ -14,6 +14,7 @@
 
 #include "core/answer.hpp"
 #include "orvalen/posix_edge.hpp"
+#include "pipes.hpp"
 
 namespace orvalen {
 namespace {
@@ -22,30 +23,8 @@ std::atomic<int> interruptions{0};
 
 void count_interruption(int /*signal*/) { interruptions.fetch_add(1); }
 
-// Fills the pipe until it takes no more, so that the next write blocks. Returns
-// how many bytes it holds.
-std::size_t fill(int write_end) {
-  const int flags = ::fcntl(write_end, F_GETFL);
-  ::fcntl(write_end, F_SETFL, flags | O_NONBLOCK);
-  std::size_t filled = 0;
-  std::array<char, 4096> chunk{};
-  for (ssize_t n = 0; (n = ::write(write_end, chunk.data(), chunk.size())) > 0;) {
-    filled += static_cast<std::size_t>(n);
-  }
-  ::fcntl(write_end, F_SETFL, flags);
-  return filled;
-}
-
-std::string read_to_end(int read_end) {
-  std::string bytes;
-  std::array<char, 4096> chunk{};
-  for (ssize_t n = 0; (n = ::read(read_end, chunk.data(), chunk.size())) != 0;) {
-    if (n > 0) {
-      bytes.append(chunk.data(), static_cast<std::size_t>(n));
-    }
-  }
-  return bytes;
-}
+using testing::fill;
+using testing::read_to_end;
 
 // A handler installed without SA_RESTART makes a blocked write fail with EINTR;
 // run() must resume it and still deliver the whole answer.
