@@ -95,25 +95,32 @@ export function timeContenders(contenders, mix, rounds, batch) {
 // sorted once, up front; a text is folded by a loop over its char codes, and the
 // places it starts are the range that two binary searches find. Only where that
 // range is empty, one word of five letters or more is held, by the table of edits,
-// against the served words that its length and letters leave in reach.
+// against the served words that its length and letters leave in reach; several
+// words, against every start.
 export function makeSearchFloor(entries) {
   const accents =
     "aaaaaa.ceeeeiiii.nooooo..uuuuy..aaaaaa.ceeeeiiii.nooooo..uuuuy.y" +
     "aaaaaaccccccccdd..eeeeeeeeeegggggggghh..iiiiiiiii...jjkk.llllll." +
     "...nnnnnn...oooooo..rrrrrrssssssstttt..uuuuuuuuuuuuwwyyyzzzzzz.";
-  const isSpace = (c) => c === 32 || (c >= 9 && c <= 13);
+  const isWord = (c) => (c >= 97 && c <= 122) || (c >= 48 && c <= 57);
+  // The words, one blank between each two: any character but a letter or digit
+  // ends a word, and a lone surrogate (no UTF-8) makes the text match nothing.
   function fold(text) {
     let out = "";
     let blank = false;
     for (let i = 0; i < text.length; ++i) {
       let c = text.charCodeAt(i);
-      if (isSpace(c)) {
+      if (c >= 65 && c <= 90) c += 32;
+      else if (c >= 0xc0 && c < 0x180) c = accents.charCodeAt(c - 0xc0);
+      else if (c >= 0xd800 && c <= 0xdfff) {
+        const low = text.charCodeAt(i + 1);
+        if (c > 0xdbff || !(low >= 0xdc00 && low <= 0xdfff)) return null;
+        ++i;
+      }
+      if (!isWord(c)) {
         blank = out.length > 0;
         continue;
       }
-      if (c >= 65 && c <= 90) c += 32;
-      else if (c >= 0xc0 && c < 0x180) c = accents.charCodeAt(c - 0xc0);
-      if (c < 32 || c > 126 || (c === 46 && text.charCodeAt(i) !== 46)) return null;
       if (blank) out += " ";
       blank = false;
       out += String.fromCharCode(c);
@@ -121,7 +128,6 @@ export function makeSearchFloor(entries) {
     }
     return out;
   }
-  const isWord = (c) => (c >= 97 && c <= 122) || (c >= 48 && c <= 57);
   const starts = []; // [folded text from a served word start, place, where in its line]
   const places = [];
   const seen = new Set();
@@ -131,14 +137,14 @@ export function makeSearchFloor(entries) {
       if (seen.has(whole)) continue;
       seen.add(whole);
       const placeStart = line.indexOf(" - ") + 3;
-      const place = fold(line.slice(placeStart));
+      const place = line.slice(placeStart).toLowerCase();
       let excluded = false;
       for (let at = 0; at < place.length; ++at) {
         if (place[at] === ")") excluded = false;
         if (!isWord(place.charCodeAt(at)) || (at > 0 && isWord(place.charCodeAt(at - 1)))) continue;
         let end = at;
         while (end < place.length && isWord(place.charCodeAt(end))) ++end;
-        if (!excluded) starts.push([place.slice(at), places.length, placeStart + at, end - at]);
+        if (!excluded) starts.push([fold(place.slice(at)), places.length, placeStart + at, end - at]);
         const word = place.slice(at, end);
         excluded ||= word === "excluding" || word === "excludes" || word === "outside";
       }
@@ -208,13 +214,29 @@ export function makeSearchFloor(entries) {
     }
     return one[b.length];
   }
+  const mayBeMisspelt = (word) => word.length >= 5 && /^[a-z]+$/.test(word);
+  // Each word the place word it meets, the last starting it, or within its
+  // edits where it may be misspelt.
+  function nearWords(words, place) {
+    if (words.length > place.length) return false;
+    return words.every((word, i) => {
+      const limit = word.length >= 8 ? 2 : 1;
+      return word === place[i] || (i === words.length - 1 && place[i].startsWith(word)) ||
+        (mayBeMisspelt(word) && edits(word, place[i], limit) <= limit);
+    });
+  }
   return function plainSearch(text) {
     if (typeof text !== "string") throw new TypeError("a place to search for is a string");
     const wanted = fold(text);
     if (wanted === null || wanted.length < 2) return [];
     const found = new Set();
     for (let i = firstAtLeast(wanted); i < texts.length && texts[i].startsWith(wanted); ++i) found.add(starts[i][1]);
-    if (found.size === 0 && wanted.length >= 5 && /^[a-z]+$/.test(wanted)) {
+    if (found.size === 0 && wanted.includes(" ")) {
+      const words = wanted.split(" ");
+      if (words.some(mayBeMisspelt)) {
+        for (const [from, place] of starts) if (nearWords(words, from.split(" "))) found.add(place);
+      }
+    } else if (found.size === 0 && mayBeMisspelt(wanted)) {
       const limit = wanted.length >= 8 ? 2 : 1;
       const wantedKinds = kindsOf(wanted);
       for (let size = wanted.length - limit; size <= wanted.length + limit; ++size) {

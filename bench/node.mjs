@@ -66,6 +66,12 @@ for (const text of searched) {
     throw new Error(`search and the floor differ on "${text}"`);
   }
 }
+// The floor keeps every rule, not only the timed texts'.
+for (const text of ["washington dc", "- morocco", "san fransisco", "westrn new yo", "bostn ma", "\u0131llinois", "bo\ud800"]) {
+  if (JSON.stringify(search(text)) !== JSON.stringify(plainSearch(text))) {
+    throw new Error(`search and the floor differ on "${text}"`);
+  }
+}
 
 // find() takes each text whole: codes, numbers and places, as people type them;
 // each again with blanks before it, to 17 units and more, which both find()'s

@@ -56,7 +56,7 @@ plain_lookup = Typed({"".join(cased): lines for key, lines in TABLE.items()
                       for cased in itertools.product(*({c, c.lower()} for c in key))}).__getitem__
 
 
-BLANKS = re.compile(r"[ \t\n\v\f\r]+")
+NOT_WORDS = re.compile(r"[^a-z0-9]+")
 ACCENTS = ("aaaaaa.ceeeeiiii.nooooo..uuuuy..aaaaaa.ceeeeiiii.nooooo..uuuuy.y"
            "aaaaaaccccccccdd..eeeeeeeeeegggggggghh..iiiiiiiii...jjkk.llllll."
            "...nnnnnn...oooooo..rrrrrrssssssstttt..uuuuuuuuuuuuwwyyyzzzzzz.")
@@ -65,10 +65,12 @@ FOLD = {**{c: c + 32 for c in range(65, 91)},
 
 
 def fold(text: str) -> str | None:
-    """ASCII white space trimmed and each inner run one blank, A to Z made small,
-    the accented letters their letter; None where any other character is left."""
-    folded = BLANKS.sub(" ", text).strip(" ").translate(FOLD)
-    return folded if folded.isascii() and folded.isprintable() and len(folded) <= 71 else None
+    """The words, A to Z made small and the accented letters their letter, any
+    other character ending a word, one blank between each two; None where that
+    is over 71 characters. (A lone surrogate, which the library finds nothing
+    for, is a blank here: no text of the bench holds one.)"""
+    folded = NOT_WORDS.sub(" ", text.translate(FOLD)).strip(" ")
+    return folded if len(folded) <= 71 else None
 
 
 def is_word(c: str) -> bool:
@@ -83,14 +85,14 @@ for _key, _lines in orvalen.entries():
         if fold(_line) in _seen:
             continue
         _seen.add(fold(_line))  # type: ignore[arg-type]
-        _place = fold(_line.split(" - ", 1)[1]) or ""
+        _place = _line.split(" - ", 1)[1].lower()
         _excluded = False
         for _match in re.finditer(r"[a-z0-9]+|\)", _place):
             if _match[0] == ")":
                 _excluded = False
                 continue
             if not _excluded:
-                STARTS.append((_place[_match.start():], len(PLACES), _match[0]))
+                STARTS.append((fold(_place[_match.start():]) or "", len(PLACES), _match[0]))
             _excluded = _excluded or _match[0] in ("excluding", "excludes", "outside")
         PLACES.append(_line)
 STARTS.sort()
@@ -123,9 +125,27 @@ def edits(a: str, b: str, limit: int) -> int:
     return one[-1]
 
 
+def may_be_misspelt(word: str) -> bool:
+    return len(word) >= 5 and word.isalpha()
+
+
+def near_words(wanted: list[str], place: list[str]) -> bool:
+    """Each word the place word it meets, the last starting it, or within its
+    edits where it may be misspelt."""
+    if len(wanted) > len(place):
+        return False
+    for i, (word, meets) in enumerate(zip(wanted, place)):
+        limit = 2 if len(word) >= 8 else 1
+        if not (word == meets or (i == len(wanted) - 1 and meets.startswith(word))
+                or (may_be_misspelt(word) and edits(word, meets, limit) <= limit)):
+            return False
+    return True
+
+
 def plain_search(text: str) -> tuple[str, ...]:
     """Fold the text, then the range of sorted word starts that it begins; else
-    the nearest spelling of one word of five letters or more."""
+    the nearest spelling: of one word, over the words in reach; of several, from
+    every start."""
     wanted = fold(text)
     if wanted is None or len(wanted) < 2:
         return ()
@@ -134,7 +154,11 @@ def plain_search(text: str) -> tuple[str, ...]:
     while i < len(SORTED) and SORTED[i].startswith(wanted):
         found.add(STARTS[i][1])
         i += 1
-    if not found and len(wanted) >= 5 and wanted.isalpha():
+    if not found and " " in wanted:
+        words = wanted.split(" ")
+        if any(map(may_be_misspelt, words)):
+            found.update(place for start, place, _ in STARTS if near_words(words, start.split(" ")))
+    elif not found and may_be_misspelt(wanted):
         limit = 2 if len(wanted) >= 8 else 1
         letters = frozenset(wanted)
         for size in range(len(wanted) - limit, len(wanted) + limit + 1):
@@ -213,7 +237,8 @@ MIX += ["boston", "texas", "Ontario", "new york", " " * 40 + "ca", "212" + "x" *
 for _code in MIX:
     assert orvalen.lookup(_code) == plain_lookup(_code), _code
 SEARCHED = ("new york", "ne", "bost", "cincinnati")
-for _text in SEARCHED + ("boston", "Québec", "pittsburgh", "  New   YORK "):
+for _text in SEARCHED + ("boston", "Québec", "pittsburgh", "  New   YORK ", "washington dc", "- morocco",
+                         "san fransisco", "westrn new yo", "bostn ma", "ıllinois"):
     assert orvalen.search(_text) == plain_search(_text), _text
 for _number in NUMBERS:
     assert orvalen.lookup_number(_number) == plain_lookup_number(_number), _number

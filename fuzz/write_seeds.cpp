@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
   for (const std::string_view number :
        {"+44 20 7946 0958"sv, "(212) 555-0123"sv, "tel:+14155550100"sv, "011 44 20 7946 0958"sv,
         "1-800-FLOWERS"sv, "212-555-0123 ext. 45"sv, "212-555-0123#45"sv,
-        "212\u00a0555\u20130123"sv, "+420 123 456 789"sv, "cincinnati"sv, "qu\u00e9bec"sv}) {
+        "212\u00a0555\u20130123"sv, "+420 123 456 789"sv, "cincinnati"sv, "qu\u00e9bec"sv,
+        "washington dc"sv, "san fransisco"sv, "westrn new yo"sv, "stra\u00dfe"sv}) {
     ok = ok && write_seed(folder, number);
   }
   ok = ok && write_seed(folder, std::string(200, '2'));

@@ -24,15 +24,17 @@ def answer(code: str, /) -> str:
 
 def search(text: str, /) -> tuple[str, ...]:
     """Find by place: the lines whose place (the text after " - ") the text
-    finds, both folded (ASCII white space trimmed and each inner run made one
-    blank, A to Z made small, accented Latin letters made their letter:
-    "Québec" is "quebec"). A place is found where the text starts one of its
-    words, and may end inside a word ("bost" finds Boston), but not in what
-    the place excludes (508's "Excluding Boston"). Only where nothing is
-    found, one word of five letters or more finds the places with a word
-    within one edit of it, two from eight letters on ("cincinnati" finds
-    "513 - Southwestern Ohio (Includes Cincinatti)"). Exact as stored, in
-    directory order, each line once; under two characters finds nothing.
+    finds, both folded to their words (any character but a letter or a digit
+    ends a word; A to Z made small, accented Latin letters made their letter:
+    "Québec" is "quebec"). A place is found where the text's words stand at
+    one of its word starts, each whole but the last, which may end inside a
+    word ("bost" finds Boston, "washington dc" Washington, DC), but not in
+    what the place excludes (508's "Excluding Boston"). Only where nothing is
+    found, each word of five letters or more may stand within one edit of
+    the place word it meets, two from eight letters on ("cincinnati" finds
+    "513 - Southwestern Ohio (Includes Cincinatti)", "san fransisco" 415).
+    Exact as stored, in directory order, each line once; under two
+    characters finds nothing.
 
     >>> search("boston")
     ('617 - Far Eastern Massachusetts (Only Boston and surrounding areas)',)

@@ -23,27 +23,22 @@ constexpr bool folds_whole(std::string_view line) {
 }
 static_assert(std::all_of(kLines.begin(), kLines.end(), folds_whole));
 
-// Search compares a text with the lines as the blocks hold them, each character
-// made small as it is read: that is the place folded only because no place
-// starts with a blank or holds two together, and the only blanks it ends with
-// are dropped by every fold.
-constexpr bool folds_by_making_small(std::string_view line) {
-  const std::string_view place = built::place_of(line);
-  const FoldedText folded_place(place);
-  const std::string_view folded = folded_place.text();
-  if (folded.size() > place.size() ||
-      place.substr(folded.size()).find_first_not_of(' ') != std::string_view::npos) {
-    return false;
-  }
-  for (std::size_t i = 0; i < folded.size(); ++i) {
-    if (folded[i] != to_small(place[i])) {
+// Search reads each place from the blocks as read_place does, a character at a
+// time: that must be the place folded, which the lines' dedup and every text is.
+constexpr bool reads_as_folded(std::uint16_t line_start) {
+  const std::string_view bytes(blocks::kBlocks.bytes.data(), blocks::kBlocks.bytes.size());
+  const std::string_view line = blocks::line_from(line_start);
+  const FoldedText folded(built::place_of(line));
+  std::size_t at = line_start + place_start(line);
+  for (const char c : folded.text()) {
+    if (read_place(bytes, at) != c) {
       return false;
     }
   }
-  return true;
+  return read_place(bytes, at) == '\r';
 }
-static_assert(std::all_of(built::kPlaceLines.begin(), built::kPlaceLines.end(),
-                          folds_by_making_small));
+static_assert(std::all_of(built::kPlaceLineStarts.begin(), built::kPlaceLineStarts.end(),
+                          reads_as_folded));
 
 // Each place's line is the very line that the blocks hold where search reads it.
 consteval bool place_lines_stand_where_search_reads() {

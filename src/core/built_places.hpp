@@ -175,13 +175,25 @@ consteval std::size_t count_served_word_starts() {
 
 inline constexpr std::size_t kServedWordStarts = count_served_word_starts();
 
-// How the blocks from a compare with the blocks from b, folded, up to the first
-// line end; a line end sorts first.
+// The same letter or digit, in either case, at a and at b: one step, as a
+// compiler counts them, for what most of the sort's steps compare. A byte is a
+// letter where it is one once bit 5 is set, which makes A to Z small.
+constexpr bool same_letter_or_digit(const char* a, const char* b) {
+  return ((*a == *b || (*a ^ *b) == 0x20) && (*a | 0x20) >= 'a' && (*a | 0x20) <= 'z') ||
+         (*a == *b && *a >= '0' && *a <= '9');
+}
+
+// How the blocks from a compare with the blocks from b, as search reads places,
+// up to the first line end; a line end sorts first.
 constexpr bool folds_before(std::size_t a, std::size_t b) {
-  const std::string_view bytes(blocks::kBlocks.bytes.data(), blocks::kBlocks.bytes.size());
+  const char* const bytes = blocks::kBlocks.bytes.data();
+  const std::string_view lines(bytes, blocks::kBlocks.bytes.size());
   while (true) {
-    const auto x = static_cast<unsigned char>(to_small(bytes[a++]));
-    const auto y = static_cast<unsigned char>(to_small(bytes[b++]));
+    while (same_letter_or_digit(bytes + a, bytes + b)) {
+      ++a, ++b;
+    }
+    const auto x = static_cast<unsigned char>(read_place(lines, a));
+    const auto y = static_cast<unsigned char>(read_place(lines, b));
     if (x != y || x == '\r') {
       return x < y;
     }

@@ -44,6 +44,7 @@
 #include "data/calling_codes.hpp"
 #include "directory.hpp"
 #include "tables.hpp"
+#include "utf8.hpp"
 
 namespace orvalen {
 
@@ -204,51 +205,6 @@ constexpr char read_as(std::uint32_t point) {
   }
 }
 
-// UTF-8, a byte at a time, as a WHATWG TextDecoder reads it: a byte that cannot
-// go on with the sequence before it ends that sequence (as one kOther) and is
-// read afresh.
-class CodePoints {
- public:
-  // Calls read(char) for what each whole code point is read as.
-  template <typename Read>
-  constexpr void push(unsigned char byte, Read&& read) {
-    if (need_ > 0) {
-      if (byte >= low_ && byte <= high_) {
-        point_ = (point_ << 6U) | (byte & 0x3FU);
-        low_ = 0x80;
-        high_ = 0xBF;
-        if (--need_ == 0) {
-          read(read_as(point_));
-        }
-        return;
-      }
-      need_ = 0;
-      read(kOther);
-    }
-    if (byte < 0x80U) {
-      read(static_cast<char>(byte));
-    } else if (byte >= 0xC2U && byte <= 0xF4U) {
-      need_ = byte < 0xE0U ? 1 : byte < 0xF0U ? 2 : 3;
-      point_ = byte & (byte < 0xE0U ? 0x1FU : byte < 0xF0U ? 0x0FU : 0x07U);
-      // The second byte's range rules out overlong forms, surrogates and points
-      // past U+10FFFF.
-      low_ = byte == 0xE0U ? 0xA0 : byte == 0xF0U ? 0x90 : 0x80;
-      high_ = byte == 0xEDU ? 0x9F : byte == 0xF4U ? 0x8F : 0xBF;
-    } else {
-      read(kOther);
-    }
-  }
-
-  // A sequence that the text ended inside of.
-  [[nodiscard]] constexpr bool unfinished() const { return need_ > 0; }
-
- private:
-  std::uint32_t point_ = 0;
-  std::uint8_t need_ = 0;
-  std::uint8_t low_ = 0x80;
-  std::uint8_t high_ = 0xBF;
-};
-
 // RFC 3966's parameters after a tel: URI's number: ";name=value" each, all
 // ignored but ";ext=", whose value must be 1 to 6 digits. White space is read
 // as part of a name or a value once something follows it; white space that ends
@@ -316,7 +272,7 @@ class Parameters {
 
 // The number as read so far, before any extension: what a candidate extension
 // keeps a copy of, to return to if it turns out to end the text. It reads ASCII
-// (and kOther) alone: CodePoints has read the UTF-8.
+// (and kOther) alone: Utf8Decoder has read the UTF-8.
 class Body {
  public:
   [[gnu::always_inline]] constexpr void push(char c) {
@@ -665,11 +621,15 @@ class NumberReader {
       read(byte);  // ASCII, the most of every number
       return;
     }
-    code_points_.push(static_cast<unsigned char>(byte), [this](char c) {
-      if (c != number::kUnread) {
-        read(c);
-      }
-    });
+    code_points_.push(
+        static_cast<unsigned char>(byte),
+        [this](std::uint32_t point) {
+          const char c = point < 0x80U ? static_cast<char>(point) : number::read_as(point);
+          if (c != number::kUnread) {
+            read(c);
+          }
+        },
+        [this] { read(number::kOther); });
   }
 
   // Nothing that follows can change the answer: the number is no number, and
@@ -727,7 +687,7 @@ class NumberReader {
     return body_.line(false);
   }
 
-  number::CodePoints code_points_;
+  Utf8Decoder code_points_;
   number::Body body_;
   number::Extension spelled_;  // "ext", "ext." or "extension"
   number::Extension single_;   // "x", "#", "," or ";"

@@ -4,14 +4,17 @@
 // fixed amount of work, whatever its text.
 //
 // The rules, over a text and each place (the text after a line's first " - "),
-// both folded:
-// - the place matches where the text starts at a word start (the first character
-//   of a run of a-z and 0-9), and it may end anywhere: "bost" finds Boston;
+// both folded to their words, where any character but a letter or a digit ends a
+// word:
+// - the place matches where the text's words stand at a word start, each one
+//   whole but the last, which may end anywhere: "bost" finds Boston, "washington
+//   dc" Washington, DC;
 // - what a place names after "excluding", "excludes" or "outside", up to the next
 //   ")" or its end, is not served: a match that starts there does not count;
-// - only where nothing matched, and the text is one word of five or more letters,
-//   a place word within one edit of it (two from eight letters on) matches: the
-//   nearest spelling;
+// - only where nothing matched, each word of five or more letters may stand
+//   within one edit (two from eight letters on) of the whole place word that it
+//   meets, the others as before, all in order: the nearest spelling ("san
+//   fransisco");
 // - lines that are equal once folded count once, as the first of them, and the
 //   lines come in directory order.
 #pragma once
@@ -26,6 +29,7 @@
 
 #include "ascii.hpp"
 #include "directory.hpp"
+#include "utf8.hpp"
 
 namespace orvalen {
 
@@ -56,12 +60,27 @@ inline constexpr std::string_view kAccentFolds =
 inline constexpr unsigned kFirstAccented = 0xC0;
 static_assert(kAccentFolds.size() == 0x180 - kFirstAccented);
 
-// A text folded as search compares it: ASCII white space trimmed at both ends and
-// each inner run made one blank, A to Z made small, the accented letters above
-// made their ASCII letter. It arrives as UTF-8 bytes, one at a time, so that a
-// caller can hand over text of any length in any shape; it holds at most
-// kMaxLineLength characters. A longer text, or one with a character that no line
-// holds (the lines are printable ASCII), is in no place: it then matches nothing,
+// What a code point is to search: a to z and 0 to 9 stand for themselves, A to
+// Z and the accented letters above for their small ASCII letter, and every other
+// character ends a word, as kWordEnd.
+inline constexpr char kWordEnd = ' ';
+[[gnu::always_inline]] constexpr char search_letter_of(std::uint32_t point) {
+  if (point < 0x80U) {
+    const char small = to_small(static_cast<char>(point));
+    return is_word_char(small) ? small : kWordEnd;
+  }
+  if (point >= kFirstAccented && point - kFirstAccented < kAccentFolds.size()) {
+    const char letter = kAccentFolds[point - kFirstAccented];
+    return letter == '.' ? kWordEnd : letter;
+  }
+  return kWordEnd;
+}
+
+// A text folded as search compares it: its words, the runs of what
+// search_letter_of makes a to z or 0 to 9, each followed by one blank but the
+// last. It arrives as UTF-8 bytes, one at a time, so that a caller can hand over
+// text of any length in any shape; it holds at most kMaxLineLength characters. A
+// longer text, or one that is not UTF-8, is in no place: it then matches nothing,
 // and the rest of the text need not be read.
 class FoldedText {
  public:
@@ -75,68 +94,70 @@ class FoldedText {
     }
   }
 
-  constexpr void push(char c) {
+  [[gnu::always_inline]] constexpr void push(char c) {
     const auto byte = static_cast<unsigned char>(c);
-    if (lead_ != 0) {  // the second byte of U+0080 to U+07FF
-      const unsigned point = ((lead_ & 0x1FU) << 6U) | (byte & 0x3FU);
-      const bool follows = (byte & 0xC0U) == 0x80U;
-      lead_ = 0;
-      const bool accented =
-          follows && point >= kFirstAccented && point - kFirstAccented < kAccentFolds.size();
-      const char letter = accented ? kAccentFolds[point - kFirstAccented] : '.';
-      letter == '.' ? drop() : take(letter);
+    if (byte < 0x80U && !decoder_.unfinished()) {  // ASCII, the most of every text
+      take(search_letter_of(byte));
       return;
     }
-    if (byte >= 0x80U) {
-      byte >= 0xC2U && byte <= 0xDFU ? static_cast<void>(lead_ = byte) : drop();
-      return;
-    }
-    if (is_ascii_space(c)) {
-      blank_pending_ = size_ > 0;
-      return;
-    }
-    take(to_small(c));
+    decoder_.push(
+        byte, [this](std::uint32_t point) { take(search_letter_of(point)); },
+        [this] { in_no_place_ = true; });
   }
 
   // Matches nothing, whatever follows.
-  [[nodiscard]] constexpr bool matches_nothing() const { return in_no_place_ || lead_ != 0; }
+  [[nodiscard]] constexpr bool matches_nothing() const {
+    return in_no_place_ || decoder_.unfinished();
+  }
 
-  // No byte that follows can change it: it holds a character that no place does.
+  // No byte that follows can change it: it is in no place.
   [[nodiscard]] constexpr bool decided() const { return in_no_place_; }
 
   [[nodiscard]] constexpr std::string_view text() const { return {bytes_.data(), size_}; }
 
-  // One word of letters a to z alone, as the nearest spelling is looked for.
-  [[nodiscard]] constexpr bool is_one_word_of_letters() const {
-    return std::all_of(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(size_),
-                       [](char c) { return c >= 'a' && c <= 'z'; });
-  }
-
  private:
-  constexpr void take(char c) {
+  [[gnu::always_inline]] constexpr void take(char c) {
+    if (c == kWordEnd) {
+      blank_pending_ = size_ > 0;
+      return;
+    }
     if (blank_pending_) {
       blank_pending_ = false;
-      append(' ');
+      append(kWordEnd);
     }
     append(c);
   }
 
-  constexpr void append(char c) {
-    if (c < ' ' || c > '~' || size_ == bytes_.size()) {
-      drop();
+  [[gnu::always_inline]] constexpr void append(char c) {
+    if (size_ == bytes_.size()) {
+      in_no_place_ = true;
       return;
     }
     bytes_[size_++] = c;
   }
 
-  constexpr void drop() { in_no_place_ = true; }
-
   std::array<char, kMaxLineLength> bytes_{};
   std::size_t size_ = 0;
-  unsigned lead_ = 0;  // a lead byte whose second byte has not come yet
+  Utf8Decoder decoder_;
   bool blank_pending_ = false;
   bool in_no_place_ = false;
 };
+
+// The places as search reads them from the lines, which are ASCII: what
+// FoldedText would make of them, a character at a time from at, and '\r' at the
+// line's end. The run of other characters between two words reads as one blank;
+// one that ends the line, as its end.
+[[gnu::always_inline]] constexpr char read_place(std::string_view lines, std::size_t& at) {
+  const char c = to_small(lines[at]);
+  if (is_word_char(c) || c == '\r') {
+    at += c == '\r' ? 0 : 1;
+    return c;
+  }
+  while (lines[at] != '\r' && !is_word_char(to_small(lines[at]))) {
+    ++at;
+  }
+  return lines[at] == '\r' ? '\r' : kWordEnd;
+}
 
 // The optimal string alignment distance of a and b (insertions, deletions,
 // substitutions and swaps of two neighbours), or limit + 1 where it is more than
@@ -226,11 +247,11 @@ class PlaceIndex {
       return false;
     }
     Hits hits;  // NOLINT(cppcoreguidelines-pro-type-member-init): see Hits
+    const Blanks blanks(wanted);
     for (const std::uint16_t at : starts_beginning(wanted)) {
-      hits.add(place_of(at), at, wanted.size());
+      hits.add(place_of(at), at, blanks.end_of_match(lines_, at) - at);
     }
-    const bool nearest =
-        hits.none() && wanted.size() >= kMinNearestLength && text.is_one_word_of_letters();
+    const bool nearest = hits.none();
     if (nearest) {
       add_nearest_spellings(wanted, hits);
     }
@@ -239,6 +260,36 @@ class PlaceIndex {
   }
 
  private:
+  // Where a text's blanks stand, for marking its matches: a letter or digit of
+  // the text stands for itself in the line, a blank for a run of other
+  // characters.
+  class Blanks {
+   public:
+    constexpr explicit Blanks(std::string_view wanted) : wanted_size_(wanted.size()) {
+      for (std::size_t i = 0; i < wanted.size(); ++i) {
+        if (wanted[i] == kWordEnd) {
+          at_[count_++] = static_cast<std::uint8_t>(i);
+        }
+      }
+    }
+
+    // Where the match from at ends in the lines.
+    [[nodiscard]] constexpr std::size_t end_of_match(std::string_view lines, std::size_t at) const {
+      std::size_t longer = 0;  // by the runs' characters after their first
+      for (std::size_t i = 0; i < count_; ++i) {
+        while (!is_word_char(to_small(lines[at + at_[i] + longer + 1]))) {
+          ++longer;
+        }
+      }
+      return at + wanted_size_ + longer;
+    }
+
+   private:
+    std::array<std::uint8_t, kMaxLineLength / 2> at_{};
+    std::size_t count_ = 0;
+    std::size_t wanted_size_;
+  };
+
   // The places found so far, each with its first match. Only the set of places
   // starts cleared: a place's match is written when the place is first found,
   // and read only for the places found.
@@ -273,11 +324,17 @@ class PlaceIndex {
     std::array<std::uint8_t, kMaxSearchResults> size_;
   };
 
-  // How the text from a word start compares with wanted, folded: below 0 where
-  // it sorts before, 0 where wanted begins it, above 0 where it sorts after.
-  [[nodiscard]] constexpr int compare_from(std::size_t at, std::string_view wanted) const {
+  // How the place from a word start compares with wanted, as read_place reads
+  // it: below 0 where it sorts before, 0 where wanted begins it, above 0 where it
+  // sorts after.
+  [[nodiscard, gnu::always_inline]] constexpr int compare_from(std::size_t at,
+                                                               std::string_view wanted) const {
     for (const char w : wanted) {
-      const char c = to_small(lines_[at++]);
+      if (w != kWordEnd && to_small(lines_[at]) == w) {  // the same letter or digit, as most are
+        ++at;
+        continue;
+      }
+      const char c = read_place(lines_, at);
       if (c != w) {
         return static_cast<unsigned char>(c) < static_cast<unsigned char>(w) ? -1 : 1;
       }
@@ -318,14 +375,39 @@ class PlaceIndex {
     return std::uint32_t{1} << (is_digit(small) ? 26U : static_cast<unsigned>(small - 'a'));
   }
 
-  // Every served word within the edits that wanted allows, each run of equal
-  // words once. Most are ruled out before they are measured: each edit changes
-  // the length by at most one, so only the runs of a few lengths are read; and
-  // it adds at most one kind of character (a letter, or a digit) and takes away
-  // at most one, so a word is read only until it holds too many that wanted
-  // lacks, as most words soon do.
-  constexpr void add_nearest_spellings(std::string_view wanted, Hits& hits) const {
-    const std::size_t limit = wanted.size() >= kTwoEditsLength ? 2 : 1;
+  // A word that may stand within edits of the place word it meets: one of
+  // kMinNearestLength letters or more; and how many edits it may stand within.
+  static constexpr bool may_be_misspelt(std::string_view word) {
+    return word.size() >= kMinNearestLength &&
+           std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  }
+  static constexpr std::size_t edits_allowed(std::string_view word) {
+    return word.size() >= kTwoEditsLength ? 2 : 1;
+  }
+
+  // The first word of a text, and what follows its blank.
+  struct FirstWord {
+    std::string_view word;
+    std::string_view rest;
+  };
+  static constexpr FirstWord first_word_of(std::string_view words) {
+    std::size_t end = 0;  // not find, which would bring memchr into the module
+    while (end < words.size() && words[end] != kWordEnd) {
+      ++end;
+    }
+    const std::size_t rest = std::min(end + 1, words.size());
+    return {{words.data(), end}, {words.data() + rest, words.size() - rest}};
+  }
+
+  // Calls visit(first, count, size) for each run of equal served words within
+  // the edits that word allows, each once. Most are ruled out before they are
+  // measured: each edit changes the length by at most one, so only the runs of a
+  // few lengths are read; and it adds at most one kind of character (a letter,
+  // or a digit) and takes away at most one, so a word is read only until it
+  // holds too many that word lacks, as most words soon do.
+  template <typename Visit>
+  constexpr void for_each_run_within_edits(std::string_view wanted, Visit visit) const {
+    const std::size_t limit = edits_allowed(wanted);
     std::uint32_t wanted_kinds = 0;
     for (const char c : wanted) {
       wanted_kinds |= kind_of(c);
@@ -364,11 +446,82 @@ class PlaceIndex {
             edits_within(wanted, {word.data(), size}, limit) > limit) {
           continue;
         }
-        for (std::size_t i = first; i < first + near_counts_[run]; ++i) {
-          hits.add(place_of(word_starts_[i]), word_starts_[i], size);
-        }
+        visit(first, std::size_t{near_counts_[run]}, size);
       }
     }
+  }
+
+  // The nearest spelling, where nothing matched: from a served word start, each
+  // word of the text that may be misspelt stands within its edits of the place
+  // word that it meets, every other word is that word, but the last, which
+  // starts it, all in order. The first word's candidates are few: the runs of
+  // words within its edits, or the starts that it and a blank begin.
+  constexpr void add_nearest_spellings(std::string_view wanted, Hits& hits) const {
+    // Named, not bound: a lambda may not capture a structured binding before C++20's
+    // last compilers.
+    const FirstWord split = first_word_of(wanted);
+    const std::string_view first = split.word;
+    const std::string_view rest = split.rest;
+    bool any_misspelt = false;
+    for (FirstWord words{{}, wanted}; !words.rest.empty();) {
+      words = first_word_of(words.rest);
+      any_misspelt = any_misspelt || may_be_misspelt(words.word);
+    }
+    if (!any_misspelt) {
+      return;
+    }
+    const auto add_if_rest_follows = [&](std::size_t at, std::size_t first_end) {
+      if (const std::size_t end = end_of_words(first_end, rest); end != kNoMatch) {
+        hits.add(place_of(at), at, end - at);
+      }
+    };
+    if (may_be_misspelt(first)) {
+      for_each_run_within_edits(first,
+                                [&](std::size_t run_first, std::size_t count, std::size_t size) {
+                                  for (std::size_t i = run_first; i < run_first + count; ++i) {
+                                    add_if_rest_follows(word_starts_[i], word_starts_[i] + size);
+                                  }
+                                });
+    } else if (!rest.empty()) {
+      for (const std::uint16_t at :
+           starts_beginning({first.data(), first.size() + 1})) {  // the word and its blank
+        add_if_rest_follows(at, at + first.size());
+      }
+    }
+  }
+
+  static constexpr std::size_t kNoMatch = SIZE_MAX;
+
+  // Where words end in the lines, read from at, just after a place word, as the
+  // nearest spelling reads them; kNoMatch where they do not follow.
+  [[nodiscard]] constexpr std::size_t end_of_words(std::size_t at, std::string_view words) const {
+    std::array<char, kMaxLineLength> place_word{};
+    while (!words.empty()) {
+      const auto [word, rest] = first_word_of(words);
+      words = rest;
+      if (read_place(lines_, at) != kWordEnd) {
+        return kNoMatch;
+      }
+      const std::size_t start = at;
+      std::size_t size = 0;
+      for (; is_word_char(to_small(lines_[at])); ++at) {
+        place_word[size++] = to_small(lines_[at]);
+      }
+      const std::string_view meets(place_word.data(), size);
+      // Not starts_with, whose compare may throw where the module cannot.
+      const bool starts =
+          size >= word.size() && std::string_view(meets.data(), word.size()) == word;
+      if (words.empty() && starts) {
+        return start + word.size();
+      }
+      const bool within =
+          meets == word || (may_be_misspelt(word) &&
+                            edits_within(word, meets, edits_allowed(word)) <= edits_allowed(word));
+      if (!within) {
+        return kNoMatch;
+      }
+    }
+    return at;
   }
 
   std::string_view lines_;

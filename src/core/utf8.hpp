@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace orvalen {
@@ -68,6 +69,51 @@ class Utf8Bytes {
   std::array<char, kMaxUtf8Bytes> bytes_{};
   std::size_t size_ = 0;
   std::size_t next_ = 0;
+};
+
+// UTF-8 a byte at a time, as a WHATWG TextDecoder reads it: point(p) for each
+// whole code point, ASCII too, and invalid() for each maximal ill-formed
+// subsequence, where the decoder writes one U+FFFD. A byte that cannot go on with
+// the sequence before it ends that sequence and is read afresh.
+class Utf8Decoder {
+ public:
+  template <typename Point, typename Invalid>
+  constexpr void push(unsigned char byte, Point&& point, Invalid&& invalid) {
+    if (need_ > 0) {
+      if (byte >= low_ && byte <= high_) {
+        point_ = (point_ << 6U) | (byte & 0x3FU);
+        low_ = 0x80;
+        high_ = 0xBF;
+        if (--need_ == 0) {
+          point(point_);
+        }
+        return;
+      }
+      need_ = 0;
+      invalid();
+    }
+    if (byte < 0x80U) {
+      point(std::uint32_t{byte});
+    } else if (byte >= 0xC2U && byte <= 0xF4U) {
+      need_ = byte < 0xE0U ? 1 : byte < 0xF0U ? 2 : 3;
+      point_ = byte & (byte < 0xE0U ? 0x1FU : byte < 0xF0U ? 0x0FU : 0x07U);
+      // The second byte's range rules out overlong forms, surrogates and points
+      // past U+10FFFF.
+      low_ = byte == 0xE0U ? 0xA0 : byte == 0xF0U ? 0x90 : 0x80;
+      high_ = byte == 0xEDU ? 0x9F : byte == 0xF4U ? 0x8F : 0xBF;
+    } else {
+      invalid();
+    }
+  }
+
+  // A sequence that the bytes ended inside of.
+  [[nodiscard]] constexpr bool unfinished() const { return need_ > 0; }
+
+ private:
+  std::uint32_t point_ = 0;
+  std::uint8_t need_ = 0;
+  std::uint8_t low_ = 0x80;
+  std::uint8_t high_ = 0xBF;
 };
 
 // Bytes from outside as text: hands each run of well-formed UTF-8 to text() and

@@ -1,12 +1,14 @@
 // Find by place restated plainly, from its rules alone, for the tests and the fuzz
-// target to hold the library's search against: fold by hand, walk the entries,
-// keep the first of each line once folded, look for the text at each word start
-// that a place serves, and only then for the nearest spelling, by a full table of
-// edits.
+// target to hold the library's search against: decode and fold by hand, split
+// texts and places into words, walk the entries, keep the first of each line once
+// folded, look for the text's words at each word start that a place serves, and
+// only then for the nearest spelling, by a full table of edits.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,83 +44,129 @@ inline const std::vector<AccentedLetters> kAccented = {
     {'z', "ŹźŻżŽž"},
 };
 
+// The UTF-8 sequence at i, by its value: its length, or nothing where it is no
+// character (a stray or missing continuation, an overlong form, a surrogate, past
+// U+10FFFF).
+inline std::optional<std::size_t> utf8_length_at(std::string_view text, std::size_t i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  if ((lead >= 0x80 && lead < 0xC0) || lead > 0xF7 || i + length > text.size()) {
+    return std::nullopt;
+  }
+  std::uint32_t value = length == 1 ? lead : lead & (0xFFU >> (length + 1));
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[i + k]);
+    if ((next & 0xC0U) != 0x80U) {
+      return std::nullopt;
+    }
+    value = (value << 6U) | (next & 0x3FU);
+  }
+  const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < least[length] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) {
+    return std::nullopt;
+  }
+  return length;
+}
+
 struct Folded {
-  std::string text;
+  std::string text;  // the words, one blank between each two
   bool in_no_place = false;
 };
 
-// ASCII white space trimmed and each inner run made one blank, A to Z made small,
-// the accented letters their letter; any other character, or more than 71, is in
-// no place.
+// Letters and digits kept, A to Z made small and the accented letters their
+// letter; every other character ends a word. Text that is not UTF-8, or that
+// folds to more than 71 characters, is in no place.
 inline Folded folded(std::string_view text) {
   Folded out;
-  bool blank = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (std::string_view(" \t\n\v\f\r").find(c) != std::string_view::npos) {
-      blank = !out.text.empty();
-      continue;
+  std::string word;
+  const auto end_word = [&] {
+    if (!word.empty()) {
+      out.text += (out.text.empty() ? "" : " ") + word;
+      word.clear();
     }
-    char letter = 0;
-    if (static_cast<unsigned char>(c) < 0x80) {
-      letter = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-      if (letter < ' ' || letter > '~') {
-        letter = 0;
-      }
-    } else if (i + 1 < text.size()) {
-      for (const AccentedLetters& group : kAccented) {
-        for (std::size_t at = 0; at < group.accented.size(); at += 2) {
-          if (text.substr(i, 2) == group.accented.substr(at, 2)) {
-            letter = group.letter;
-          }
-        }
-      }
-      ++i;
-    }
-    if (letter == 0) {
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const std::optional<std::size_t> length = utf8_length_at(text, i);
+    if (!length) {
       out.in_no_place = true;
       return out;
     }
-    if (blank) {
-      out.text += ' ';
+    const std::string_view character = text.substr(i, *length);
+    i += *length;
+    char letter = 0;
+    if (character.size() == 1) {
+      const char c = character[0];
+      letter = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+      const bool word_char = (letter >= 'a' && letter <= 'z') || (letter >= '0' && letter <= '9');
+      letter = word_char ? letter : '\0';
     }
-    blank = false;
-    out.text += letter;
+    for (const AccentedLetters& group : kAccented) {
+      for (std::size_t at = 0; at < group.accented.size(); at += 2) {
+        letter = character == group.accented.substr(at, 2) ? group.letter : letter;
+      }
+    }
+    if (letter == 0) {
+      end_word();
+    } else {
+      word += letter;
+    }
   }
+  end_word();
   out.in_no_place = out.text.size() > kMaxLineLength;
   return out;
 }
 
-inline bool is_word_char(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+inline std::vector<std::string> words_of(const std::string& folded) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while (at < folded.size()) {
+    const std::size_t end = std::min(folded.find(' ', at), folded.size());
+    words.push_back(folded.substr(at, end - at));
+    at = end + 1;
+  }
+  return words;
+}
+
+struct PlaceWord {
+  std::string text{};  // made small
+  std::size_t start = 0;
+  std::size_t end = 0;  // in the line
+  bool served = false;
+};
 
 struct Place {
   std::string_view line;
   std::size_t place_start;  // where the place starts in the line
-  std::string folded_place;
-  std::vector<std::size_t> served;  // word starts outside what it excludes
+  std::vector<PlaceWord> words;
 };
 
-inline std::vector<std::size_t> served_word_starts(const std::string& place) {
-  std::vector<std::size_t> served;
+inline bool is_word_char(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// The place's words, each served unless it stands after "excluding", "excludes"
+// or "outside" and before the next ")".
+inline std::vector<PlaceWord> place_words(std::string_view line, std::size_t place_start) {
+  std::vector<PlaceWord> words;
   bool excluded = false;
-  for (std::size_t at = 0; at < place.size(); ++at) {
-    if (place[at] == ')') {
+  for (std::size_t at = place_start; at < line.size();) {
+    if (line[at] == ')') {
       excluded = false;
     }
-    if (!is_word_char(place[at]) || (at > 0 && is_word_char(place[at - 1]))) {
+    if (!is_word_char(line[at])) {
+      ++at;
       continue;
     }
-    if (!excluded) {
-      served.push_back(at);
+    PlaceWord word{.start = at, .served = !excluded};
+    for (; at < line.size() && is_word_char(line[at]); ++at) {
+      word.text += static_cast<char>(line[at] >= 'A' && line[at] <= 'Z' ? line[at] + 32 : line[at]);
     }
-    std::size_t end = at;
-    while (end < place.size() && is_word_char(place[end])) {
-      ++end;
-    }
-    const std::string word = place.substr(at, end - at);
-    excluded = excluded || word == "excluding" || word == "excludes" || word == "outside";
+    word.end = at;
+    excluded =
+        excluded || word.text == "excluding" || word.text == "excludes" || word.text == "outside";
+    words.push_back(word);
   }
-  return served;
+  return words;
 }
 
 // Every distinct line once folded, the first of each, by a plain walk of the entries.
@@ -131,8 +179,7 @@ inline std::vector<Place> places() {
       if (std::find(seen.begin(), seen.end(), whole) == seen.end()) {
         seen.push_back(whole);
         const std::size_t start = line.find(" - ") + 3;
-        const std::string place = folded(line.substr(start)).text;
-        found.push_back({line, start, place, served_word_starts(place)});
+        found.push_back({line, start, place_words(line, start)});
       }
     }
   }
@@ -163,56 +210,68 @@ struct Found {
   std::string_view marked;  // the part of the line that matched
 };
 
-inline std::string word_at(const std::string& place, std::size_t at) {
-  std::size_t end = at;
-  while (end < place.size() && is_word_char(place[end])) {
-    ++end;
-  }
-  return place.substr(at, end - at);
-}
-
 struct Results {
   std::vector<Found> found;
   bool nearest = false;
 };
 
+// Five letters or more, a to z alone: within one edit, or two from eight letters.
+inline bool within_nearest(const std::string& wanted, const std::string& word) {
+  const bool letters =
+      std::all_of(wanted.begin(), wanted.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  return letters && wanted.size() >= 5 && edits(wanted, word) <= (wanted.size() >= 8 ? 2U : 1U);
+}
+
+// Where the words match the place from its word k: the end of the match in the
+// line, or nothing.
+inline std::optional<std::size_t> match_end(const std::vector<std::string>& wanted,
+                                            const Place& place, std::size_t k, bool nearest) {
+  if (!place.words[k].served || k + wanted.size() > place.words.size()) {
+    return std::nullopt;
+  }
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    const PlaceWord& word = place.words[k + i];
+    const bool last = i + 1 == wanted.size();
+    if (last && word.text.starts_with(wanted[i])) {
+      end = word.start + wanted[i].size();
+    } else if (word.text == wanted[i] || (nearest && within_nearest(wanted[i], word.text))) {
+      end = word.end;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return end;
+}
+
+inline void find_in_every_place(const std::vector<Place>& all,
+                                const std::vector<std::string>& wanted, bool nearest,
+                                std::vector<Found>& found) {
+  for (const Place& place : all) {
+    for (std::size_t k = 0; k < place.words.size(); ++k) {
+      if (const std::optional<std::size_t> end = match_end(wanted, place, k, nearest)) {
+        const std::size_t start = place.words[k].start;
+        found.push_back({place.line, place.line.substr(start, *end - start)});
+        break;
+      }
+    }
+  }
+}
+
 // The lines that the text finds, each with its first match.
 inline Results search_marked(std::string_view text) {
   static const std::vector<Place> all = places();
   Results results;
-  std::vector<Found>& found = results.found;
   const Folded wanted = folded(text);
   if (wanted.in_no_place || wanted.text.size() < 2) {
     return results;
   }
-  for (const Place& place : all) {
-    for (const std::size_t at : place.served) {
-      if (place.folded_place.compare(at, wanted.text.size(), wanted.text) == 0) {
-        found.push_back(
-            {place.line, place.line.substr(place.place_start + at, wanted.text.size())});
-        break;
-      }
-    }
+  const std::vector<std::string> words = words_of(wanted.text);
+  find_in_every_place(all, words, false, results.found);
+  if (results.found.empty()) {
+    find_in_every_place(all, words, true, results.found);
+    results.nearest = !results.found.empty();
   }
-  const bool one_word = std::all_of(wanted.text.begin(), wanted.text.end(),
-                                    [](char c) { return c >= 'a' && c <= 'z'; });
-  if (!found.empty() || wanted.text.size() < 5 || !one_word) {
-    return results;
-  }
-  const std::size_t limit = wanted.text.size() >= 8 ? 2 : 1;
-  for (const Place& place : all) {
-    for (const std::size_t at : place.served) {
-      const std::string word = word_at(place.folded_place, at);
-      // Words whose lengths differ by more than the limit need more edits than it.
-      const std::size_t apart = word.size() > wanted.text.size() ? word.size() - wanted.text.size()
-                                                                 : wanted.text.size() - word.size();
-      if (apart <= limit && edits(wanted.text, word) <= limit) {
-        found.push_back({place.line, place.line.substr(place.place_start + at, word.size())});
-        break;
-      }
-    }
-  }
-  results.nearest = !found.empty();
   return results;
 }
 

@@ -38,6 +38,11 @@ static_assert(places.search("dakota").size() == 2);
 static_assert(places.search("dakota")[1] == "701 - North Dakota");  // not the padded copy
 static_assert(places.search("alberta")[1] == "403 - Alberta");
 static_assert(places.search("a").empty() && places.search("").empty());
+// A match across words marks the line's own punctuation between them.
+static_assert(places.search("washington dc").marked(0) == "Washington, DC");
+static_assert(places.search("san fransisco").nearest_spelling());
+static_assert(places.search("san fransisco").marked(0) == "San Francisco");
+static_assert(places.search("westrn new yo").marked(0) == "Western New Yo");
 
 // ---- The case table that the JavaScript package is tested against too ----
 
@@ -75,9 +80,20 @@ void expect_as_restated(std::string_view text) {
   EXPECT_EQ(results.nearest_spelling(), expected.nearest) << '"' << text << '"';
 }
 
+// Misspellings of a word: one letter changed, doubled or dropped, or two swapped.
+std::vector<std::string> misspelt(const std::string& word) {
+  if (word.size() < 4) {
+    return {};
+  }
+  return {word.substr(0, 2) + 'q' + word.substr(3), word.substr(0, 3) + word.substr(2),
+          word.substr(0, 2) + word.substr(3),
+          word.substr(0, 1) + word[2] + word[1] + word.substr(3)};
+}
+
 // Pieces of every place, of two, three, five and nine characters from each of its
-// thirds, in its own case, and the whole place in capitals; and the first word of
-// every place with one letter changed, doubled or dropped, or two swapped.
+// thirds, in its own case; the whole place in capitals, and with blanks for its
+// punctuation; its first word misspelt alone, and either of its first two words
+// misspelt with the other beside it.
 TEST(Search, FindsWhatTheRulesFindForPiecesOfEveryPlace) {
   std::vector<std::string> texts;
   for (const restated::Place& place : restated::places()) {
@@ -88,17 +104,27 @@ TEST(Search, FindsWhatTheRulesFindForPiecesOfEveryPlace) {
       }
     }
     std::string shouted(text);
+    std::string unpunctuated(text);
     for (char& c : shouted) {
       c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
     }
+    for (char& c : unpunctuated) {
+      c = restated::is_word_char(c) ? c : ' ';
+    }
     texts.push_back(shouted);
-    if (!place.served.empty()) {
-      const std::string word = restated::word_at(place.folded_place, place.served.front());
-      if (word.size() >= 4) {
-        texts.push_back(word.substr(0, 2) + 'q' + word.substr(3));                // changed
-        texts.push_back(word.substr(0, 3) + word.substr(2));                      // doubled
-        texts.push_back(word.substr(0, 2) + word.substr(3));                      // dropped
-        texts.push_back(word.substr(0, 1) + word[2] + word[1] + word.substr(3));  // swapped
+    texts.push_back(unpunctuated);
+    const std::vector<restated::PlaceWord>& words = place.words;
+    if (!words.empty()) {
+      for (const std::string& wrong : misspelt(words[0].text)) {
+        texts.push_back(wrong);
+        if (words.size() > 1) {
+          texts.push_back(wrong + ' ' + words[1].text);
+        }
+      }
+    }
+    if (words.size() > 1) {
+      for (const std::string& wrong : misspelt(words[1].text)) {
+        texts.push_back(words[0].text + ", " + wrong);
       }
     }
   }
