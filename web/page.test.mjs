@@ -4,7 +4,9 @@
 // fetch nothing and log no error; screenshots are saved beside the build. How soon
 // the first answer comes is bench/first-answer.mjs's to measure.
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
+import { spawnSync } from "node:child_process";
+import { chmodSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { createServer } from "node:http";
 import { createRequire } from "node:module";
 import { dirname, join } from "node:path";
@@ -79,7 +81,9 @@ const shown = () => page.$eval("#answer", (answer) =>
     : (part.querySelector("h2") ?? part).textContent)));
 
 // The parts the page shows for a text that something answers: its entry (blanks
-// after it aside), a whole number's line, then the places, else Invalid Code!.
+// after it aside), a whole number's line, then the places; else Invalid Code!
+// for a code (up to three digits, or blanks alone), and that nothing was found
+// for any other text.
 function expectedParts(text) {
   const parts = [];
   const lines = lookup(text) ?? lookup(text.replace(/ +$/, ""));
@@ -92,9 +96,19 @@ function expectedParts(text) {
     parts.push(nearest ? `${count} with the nearest spelling to “${text.trim()}”` : `${count} for “${text.trim()}”`,
       found.map(({ line }) => line));
   }
-  if (parts.length === 0 && text !== "") parts.push("Invalid Code!");
+  if (parts.length === 0 && text !== "") {
+    parts.push(/^ *[0-9]{0,3} *$/.test(text) ? "Invalid Code!" : `Nothing found for “${text.trim()}”`);
+  }
   return parts;
 }
+
+// The raw view: its command line, the bytes it shows, and whether it says that
+// the command writes nothing.
+const raw = () => page.evaluate(() => ({
+  command: document.getElementById("command").textContent,
+  bytes: document.getElementById("bytes").textContent,
+  silent: !document.getElementById("silent").hidden,
+}));
 
 // What each place shows marked.
 const marked = () => page.$$eval("#answer li", (items) => items.map((item) => item.querySelector("mark")?.textContent ?? null));
@@ -110,7 +124,7 @@ test("before anything is typed, a hint of what it takes, and no Invalid Code!", 
 test("a code shows its lines, a number its line, a place the lines that search finds, as typed", async () => {
   await open(fileUrl);
   for (const text of ["212", "ny", "44", "nd", "33", "boston", "texas", "new", "me", "  New   YORK ", "999",
-    "+44 20 7946 0958", "(212) 555-0123", "cincinnati", "Québec"]) {
+    "+44 20 7946 0958", "(212) 555-0123", "cincinnati", "Québec", "washington dc", "san fransisco", "UK", "2120"]) {
     await typeText(text);
     assert.deepEqual(await shown(), expectedParts(text), text);
   }
@@ -124,7 +138,9 @@ test("a code shows its lines, a number its line, a place the lines that search f
   const hintShown = () => page.$eval("#hint", (element) => !element.hidden);
   assert.equal(await hintShown(), false, "the hint gives way to what was found");
   await typeText("zz");
-  assert.deepEqual(await shown(), ["Invalid Code!"]);
+  assert.deepEqual(await shown(), ["Nothing found for “zz”"], "a text that is no code");
+  await typeText("999");
+  assert.deepEqual(await shown(), ["Invalid Code!"], "a code that the directory lacks");
   assert.equal(await hintShown(), true, "with nothing found, the hint says what it takes");
 });
 
@@ -156,8 +172,8 @@ test("a blank after a code, as a phone keyboard adds one, does not hide its entr
   await typeText("ny ");
   assert.deepEqual((await shown()).slice(0, 2), ["Code ny", lookup("ny")]);
   await page.click("#raw summary");
-  assert.equal(await page.$eval("#bytes", (element) => element.textContent), answer("ny "));
-  assert.equal(answer("ny "), answer("zz"), "the command answers the text as typed: Invalid Code!");
+  assert.deepEqual(await raw(), { command: "orvalen ny", bytes: answer("ny"), silent: false },
+    "the command that a shell runs for it, which drops the blank");
 });
 
 test("blanks after a code, blanks alone and a place alone each show exactly their parts", async () => {
@@ -189,11 +205,11 @@ test("each part's Copy is named for its heading and copies that part's lines", a
     ["617 - Far Eastern Massachusetts (Only Boston and surrounding areas)\n"]);
 });
 
-test("text outside ASCII gets the command's answer, Invalid Code!", async () => {
+test("text outside ASCII is no code: nothing is found for it", async () => {
   await open(fileUrl);
   for (const text of ["\u00a0212", "\u3000212", "\u017fd", "n\u0131", "\uff12\uff11\uff12"]) {
     await typeText(text);
-    assert.deepEqual(await shown(), ["Invalid Code!"], JSON.stringify(text));
+    assert.deepEqual(await shown(), [`Nothing found for “${text.trim()}”`], JSON.stringify(text));
   }
 });
 
@@ -256,6 +272,70 @@ test("Copy beside an answer copies its lines as shown, and says so; on a plain-h
   }
 });
 
+test("the raw view's command line, pasted into a shell, writes exactly the bytes shown", async () => {
+  // orvalen and orvalen-find on PATH as the package's commands.
+  const bin = mkdtempSync(join(tmpdir(), "orvalen-page-"));
+  for (const [name, script] of [["orvalen", "orvalen-command.cjs"], ["orvalen-find", "orvalen-find.cjs"]]) {
+    const args = [process.execPath, ...process.execArgv, join(process.env.ORVALEN_PACKAGE_DIR, script)];
+    writeFileSync(join(bin, name), `#!/bin/sh\nexec ${args.map((arg) => `'${arg}'`).join(" ")} "$@"\n`);
+    chmodSync(join(bin, name), 0o755);
+  }
+  await open(fileUrl);
+  await page.click("#raw summary");
+  for (const [text, command, status] of [
+    ["212", "orvalen 212", 0], ["  ny ", "orvalen ny", 0], ["999", "orvalen 999", 0], ["", "orvalen", 0],
+    ["boston", "orvalen-find boston", 0], ["san fransisco", "orvalen-find 'san fransisco'", 0],
+    ["+44 20 7946 0958", "orvalen-find '+44 20 7946 0958'", 0], ["UK", "orvalen-find UK", 1],
+    ["it's", "orvalen-find 'it'\\''s'", 1], ["-x", "orvalen-find -- -x", 1], ["Québec", "orvalen-find 'Québec'", 0],
+  ]) {
+    await typeText(text);
+    const shownRaw = await raw();
+    assert.equal(shownRaw.command, command, JSON.stringify(text));
+    const run = spawnSync("sh", ["-c", shownRaw.command], { env: { ...process.env, PATH: `${bin}:${process.env.PATH}` }, encoding: "utf8" });
+    assert.deepEqual({ bytes: run.stdout, status: run.status }, { bytes: shownRaw.bytes, status }, command);
+    assert.equal(shownRaw.silent, shownRaw.bytes === "", `${command}: says when it writes nothing`);
+  }
+  assert.match((await raw()).bytes, /^418 - Far eastern Quebec/);
+});
+
+test("Share copies the link to what is shown where there is no share sheet, and uses the sheet where there is", async () => {
+  await open(`${fileUrl}#boston`);
+  const shareShown = () => page.$eval("#share", (button) => !button.hidden);
+  assert.equal(await shareShown(), true);
+  await page.evaluate(() => {
+    window.copiedTexts = [];
+    navigator.clipboard.writeText = async (text) => { window.copiedTexts.push(text); };
+  });
+  await page.click("#share");
+  await page.waitForFunction(() => document.getElementById("copied").textContent !== "", { timeout: 5_000 });
+  assert.deepEqual(await page.evaluate(() => [window.copiedTexts, document.getElementById("copied").textContent]),
+    [[`${fileUrl}#boston`], "Link copied"]);
+  await page.evaluate(() => {
+    window.shared = [];
+    navigator.share = async (data) => { window.shared.push(data); };
+  });
+  await typeText("san fransisco");
+  await page.click("#share");
+  await page.waitForFunction(() => window.shared.length > 0, { timeout: 5_000 });
+  assert.deepEqual(await page.evaluate(() => window.shared[0].url), `${fileUrl}#san%20fransisco`);
+  await typeText("");
+  assert.equal(await shareShown(), false, "nothing to share for an empty box");
+});
+
+test("the box offers codes only while the text starts one, so it shows no menu's arrow empty", async () => {
+  await open(fileUrl);
+  const list = () => page.$eval("#code", (input) => input.getAttribute("list"));
+  assert.equal(await list(), null);
+  await typeText("21");
+  assert.equal(await list(), "codes");
+  await typeText("n");
+  assert.equal(await list(), "codes");
+  await typeText("boston");
+  assert.equal(await list(), null);
+  await typeText("");
+  assert.equal(await list(), null);
+});
+
 test("deep links open on their answer; typing updates the hash, and a changed hash the page", async () => {
   await open(`${fileUrl}#212`);
   assert.equal(await page.$eval("#code", (input) => input.value), "212");
@@ -280,7 +360,7 @@ test("the heading names the text trimmed, and one place as one", async () => {
   assert.deepEqual(await shown(), ["1 place for “morocco”", ["212 - Morocco"]]);
   await typeText("212 ");
   await page.click("#raw summary");
-  assert.equal(await page.$eval("#bytes", (element) => element.textContent), answer("212 "), "the bytes of the text as typed");
+  assert.deepEqual(await raw(), { command: "orvalen 212", bytes: answer("212"), silent: false });
 });
 
 test("deep links: what the address holds, malformed or not, and what typing leaves in it", async () => {
@@ -347,8 +427,10 @@ function contrast(a, b) {
 test("light and dark: the input follows the scheme, the focus ring stands out, axe finds nothing", async () => {
   for (const scheme of ["light", "dark"]) {
     for (const width of [375, 1280]) {
-      for (const hash of ["", "#ne"]) {
+      for (const hash of ["", "#ne", "#UK", "#san%20fransisco"]) {
         await open(`${fileUrl}${hash}`, { width, scheme });
+        // The raw view open, its command and Share shown, for the last.
+        if (hash === "#san%20fransisco") await page.click("#raw summary");
         const styles = await page.evaluate(() => {
           const input = document.getElementById("code");
           input.focus();
@@ -364,7 +446,10 @@ test("light and dark: the input follows the scheme, the focus ring stands out, a
         await page.evaluate(axeSource);
         const violations = await page.evaluate(async () => (await axe.run()).violations.map((v) => `${v.id}: ${v.help}`));
         assert.deepEqual(violations, [], `${scheme}, ${width} px, ${hash || "empty"}`);
-        if (hash !== "") await page.screenshot({ path: join(screenshots, `page-${width}-${scheme}.png`) });
+        if (hash === "#ne") await page.screenshot({ path: join(screenshots, `page-${width}-${scheme}.png`) });
+        if (hash === "#san%20fransisco") {
+          await page.screenshot({ path: join(screenshots, `page-${width}-${scheme}-raw.png`), fullPage: true });
+        }
       }
     }
   }
