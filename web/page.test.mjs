@@ -5,7 +5,7 @@
 // the first answer comes is bench/first-answer.mjs's to measure.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { chmodSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { chmodSync, mkdtempSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { createServer } from "node:http";
 import { createRequire } from "node:module";
@@ -531,6 +531,81 @@ test("a deep link's answer is on the screen at load, without typing", async () =
   await page.goto(`${httpUrl}#212`, { waitUntil: "load" });
   assert.equal(typeof (await page.evaluate(() => window.firstAnswerAt)), "number");
   assert.deepEqual(await shown(), expectedParts("212"));
+});
+
+// ---- The folder for hosting: installable, offline, updated by a new release ----
+
+test("hosted, the page installs as an app, answers with the network gone, and a new release replaces its cache", async () => {
+  const site = process.env.ORVALEN_SITE;
+  const types = { html: "text/html; charset=utf-8", webmanifest: "application/manifest+json", js: "text/javascript",
+    svg: "image/svg+xml", png: "image/png" };
+  const state = { down: false, version: null }; // a hosted new release changes sw.js's cache name
+  const host = createServer((request, response) => {
+    const name = request.url.split(/[?#]/)[0].slice(1) || "index.html";
+    if (state.down || !readdirSync(site).includes(name)) {
+      response.writeHead(state.down ? 503 : 404);
+      response.end();
+      return;
+    }
+    let body = readFileSync(join(site, name));
+    if (name === "sw.js" && state.version) body = body.toString().replace(/orvalen-[0-9.]+/, `orvalen-${state.version}`);
+    response.writeHead(200, { "Content-Type": types[name.split(".").pop()], "Cache-Control": "no-store" }); // only the worker can keep a copy
+    response.end(body);
+  });
+  await new Promise((resolve) => host.listen(0, "127.0.0.1", resolve));
+  const origin = `http://127.0.0.1:${host.address().port}`;
+  const tab = await newPage();
+  try {
+    await tab.goto(`${origin}/#212`, { waitUntil: "load" });
+    await tab.evaluate(() => navigator.serviceWorker.ready);
+    const client = await tab.createCDPSession();
+    const manifest = await client.send("Page.getAppManifest");
+    assert.deepEqual(manifest.errors, [], "the manifest parses");
+    assert.equal(manifest.url, `${origin}/manifest.webmanifest`);
+    const { installabilityErrors } = await client.send("Page.getInstallabilityErrors");
+    assert.deepEqual(installabilityErrors, [], "Chromium finds nothing that keeps it from installing");
+    const cached = () => tab.evaluate(async () => {
+      const names = await caches.keys();
+      const urls = names.length === 1 ? (await (await caches.open(names[0])).keys()).map((request) => request.url) : [];
+      return { names, urls: urls.sort() };
+    });
+    const files = ["", "icon-192.png", "icon-512.png", "icon.svg", "index.html", "manifest.webmanifest"];
+    assert.deepEqual(await cached(), { names: ["orvalen-1.1"], urls: files.map((file) => `${origin}/${file}`) },
+      "the page's own files alone");
+
+    // Offline: the host answers nothing, and the browser is told the network is gone.
+    state.down = true;
+    await tab.setOfflineMode(true);
+    for (const hash of ["#212", "#san%20fransisco"]) {
+      await tab.goto("about:blank"); // a load anew, not a move within the page
+      await tab.goto(`${origin}/${hash}`, { waitUntil: "load" });
+      const heading = await tab.$eval("#answer h2", (element) => element.textContent);
+      assert.equal(heading, hash === "#212" ? "Code 212" : "1 place with the nearest spelling to “san fransisco”", hash);
+    }
+    await tab.setOfflineMode(false);
+    state.down = false;
+
+    // A new release hosted: its worker takes over with a cache of its own, and the old one goes.
+    state.version = "1.2";
+    await tab.evaluate(async () => (await navigator.serviceWorker.ready).update());
+    await tab.waitForFunction(async () => (await caches.keys()).join() === "orvalen-1.2", { timeout: 10_000 });
+    assert.deepEqual((await cached()).urls, files.map((file) => `${origin}/${file}`));
+  } finally {
+    await tab.close();
+    host.closeAllConnections();
+    host.close();
+  }
+});
+
+test("the folder for hosting is at most 48 KiB gzipped, icons and all, and its page works from the disk", async () => {
+  const site = process.env.ORVALEN_SITE;
+  const names = readdirSync(site).sort();
+  assert.deepEqual(names, ["icon-192.png", "icon-512.png", "icon.svg", "index.html", "manifest.webmanifest", "sw.js"]);
+  const gzipped = names.reduce((sum, name) => sum + gzipSync(readFileSync(join(site, name)), { level: 9 }).length, 0);
+  console.log(`the folder for hosting: ${gzipped} bytes gzipped`);
+  assert.ok(gzipped <= 48 * 1024, `${gzipped} bytes gzipped`);
+  await open(`${pathToFileURL(join(site, "index.html")).href}#44`);
+  assert.deepEqual(await shown(), ["Code 44", ["44 - United Kingdom"]]);
 });
 
 test("it fetched nothing of its own, logged no error, and is at most 32 KiB gzipped", async () => {
