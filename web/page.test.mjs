@@ -446,10 +446,9 @@ test("light and dark: the input follows the scheme, the focus ring stands out, a
         await page.evaluate(axeSource);
         const violations = await page.evaluate(async () => (await axe.run()).violations.map((v) => `${v.id}: ${v.help}`));
         assert.deepEqual(violations, [], `${scheme}, ${width} px, ${hash || "empty"}`);
-        if (hash === "#ne") await page.screenshot({ path: join(screenshots, `page-${width}-${scheme}.png`) });
-        if (hash === "#san%20fransisco") {
-          await page.screenshot({ path: join(screenshots, `page-${width}-${scheme}-raw.png`), fullPage: true });
-        }
+        // Each state for a person to look at: empty, a code and places, nothing found, the raw view.
+        const state = { "": "-empty", "#ne": "", "#UK": "-nothing", "#san%20fransisco": "-raw" }[hash];
+        await page.screenshot({ path: join(screenshots, `page-${width}-${scheme}${state}.png`), fullPage: hash !== "#ne" });
       }
     }
   }

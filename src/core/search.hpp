@@ -40,7 +40,7 @@ inline constexpr std::size_t kMinSearchLength = 2;
 // No search finds more than the directory's 397 lines.
 inline constexpr std::size_t kMaxSearchResults = 397;
 
-// The nearest spelling: only for one word of this many letters or more, and
+// The nearest spelling: only for a word of this many letters or more, and
 // within this many edits (two from kTwoEditsLength letters on).
 inline constexpr std::size_t kMinNearestLength = 5;
 inline constexpr std::size_t kTwoEditsLength = 8;
@@ -49,7 +49,7 @@ constexpr bool is_word_char(char c) { return (c >= 'a' && c <= 'z') || is_digit(
 
 // The letter that each of U+00C0 to U+017F folds to: the ASCII letter that its
 // canonical decomposition begins with, small, or '.' where it has none (Æ, Ð, ×,
-// Ø, ß, Đ, Ħ, ı, Ĳ, Ł, Œ, ſ and the like), which matches nothing.
+// Ø, ß, Đ, Ħ, ı, Ĳ, Ł, Œ, ſ and the like), which ends a word.
 inline constexpr std::string_view kAccentFolds =
     "aaaaaa.ceeeeiiii.nooooo..uuuuy.."
     "aaaaaa.ceeeeiiii.nooooo..uuuuy.y"
