@@ -250,59 +250,171 @@ export function makeSearchFloor(entries) {
   };
 }
 
-// The floor's lookupNumber(): the rules with regular expressions for the ends
-// of the text and a loop over the char codes for the digits, the codes looked
-// up in maps made once.
+// The floor's lookupNumber(): the rules as plain JavaScript writes them at its
+// fastest. The text's char codes are read once, left to right, into a byte
+// buffer made once (the marks dropped, the fullwidth and Unicode forms made their
+// ASCII ones); the buffer is read once for the label, the tail in parentheses,
+// the extension or a URI's parameters, and the digits, of which only the first
+// four and their count are kept; the code is then one read of a plain array
+// indexed by the digits' value.
 export function makeNumberFloor(entries) {
-  const areas = new Map();
-  const countries = new Map();
+  const OTHER = 0xfe;
+  const slotOf = (value, size) => (size === 1 ? value : size === 2 ? 10 + value : 110 + value);
+  const areas = new Array(1000).fill(null);
+  const countries = new Array(1110).fill(null);
   entries.forEach(({ key, lines }, position) => {
     if (position < 143) {
-      areas.set(key, lines[0]);
-      if (lines.length === 2) countries.set(key, lines[1]);
+      areas[Number(key)] = lines[0];
+      if (lines.length === 2) countries[slotOf(Number(key), 3)] = lines[1];
     } else if (position < 241) {
-      countries.set(key, lines[0]);
+      countries[slotOf(Number(key), key.length)] = lines[0];
     }
   });
-  const plan = new Set();
+  const plan = new Uint8Array(1110);
   for (const code of ("1 7 20 27 30 31 32 33 34 36 39 40 41 43 44 45 46 47 48 49 51 52 53 54 55 56 57 58 60 61 " +
     "62 63 64 65 66 81 82 84 86 90 91 92 93 94 95 98 211 212 213 216 218 220-258 260-269 290 291 297 298 299 " +
     "350-359 370-378 380 381 382 383 385 386 387 389 420 421 423 500-509 590-599 670 672-683 685-692 800 808 850 " +
     "852 853 855 856 870 878 880 881 882 883 886 888 960-968 970-977 979 992-996 998").split(" ")) {
     const [first, last = first] = code.split("-");
-    for (let c = Number(first); c <= Number(last); ++c) plan.add(String(c));
+    for (let c = Number(first); c <= Number(last); ++c) plan[slotOf(c, first.length)] = 1;
   }
-  const ends = /^[ \t\n\v\f\r]+|[ \t\n\v\f\r]+$/g;
-  const tel = /^tel:[ \t\n\v\f\r]*/i;
-  const extension = /(?:x|ext\.?|extension|[#,;])[ \t]*[0-9]{1,6}$/i;
-  const keypad = "22233344455566677778889999";
-  const separators = new Set([32, 9, 45, 46, 40, 41, 47, 0xa0, 0x2009, 0x202f, 0x2010, 0x2011, 0x2012, 0x2013]);
+  const keypad = [2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 6, 7, 7, 7, 7, 8, 8, 8, 9, 9, 9, 9];
+  let b = new Uint8Array(64); // grown for a longer text
+  // A code point as the reader reads it: -1 for a mark that is not read at all.
+  function readAs(c) {
+    if ((c >= 0x200b && c <= 0x200f) || (c >= 0x202a && c <= 0x202e) || c === 0x2060 ||
+      (c >= 0x2066 && c <= 0x2069) || c === 0xfeff) return -1;
+    if (c >= 0xff10 && c <= 0xff19) return c - 0xff10 + 48;
+    if (c === 0xff0b) return 43;
+    if (c === 0xff08) return 40;
+    if (c === 0xff09) return 41;
+    if (c === 0xa0 || c === 0x2009 || c === 0x202f || c === 0x2212 || c === 0xfe58 || c === 0xfe63 ||
+      c === 0xff0d || c === 0x3000 || (c >= 0x2010 && c <= 0x2015)) return 45;
+    return OTHER;
+  }
+  const isSpace = (c) => c === 32 || (c >= 9 && c <= 13);
+  const isDigit = (c) => c >= 48 && c <= 57;
+  const isLetter = (c) => ((c | 32) >= 97 && (c | 32) <= 122);
+  const lower = (c) => c | 32;
+  // Whether b[at, end) is a marker word in any case ("ext"), and where it ends.
+  function word(at, end, text) {
+    if (end - at < text.length) return -1;
+    for (let i = 0; i < text.length; ++i) if (lower(b[at + i]) !== text.charCodeAt(i)) return -1;
+    return at + text.length;
+  }
+  // Whether b[at, end) is 1 to 6 digits.
+  const digitsOnly = (at, end) => {
+    if (end - at < 1 || end - at > 6) return false;
+    for (let i = at; i < end; ++i) if (!isDigit(b[i])) return false;
+    return true;
+  };
+  // Whether an extension begins at b[at] and ends the number at end.
+  function extensionAt(at, end) {
+    const c = lower(b[at]);
+    const after = [];
+    if (c === 35 || c === 44 || c === 59) after.push(at + 1);
+    else if (c === 120) after.push(at + 1);
+    else if (c === 101) {
+      const ext = word(at, end, "ext");
+      if (ext >= 0) after.push(ext);
+      if (ext >= 0 && ext < end && b[ext] === 46) after.push(ext + 1);
+      const extension = word(at, end, "extension");
+      if (extension >= 0) after.push(extension);
+    }
+    for (let from of after) {
+      while (from < end && (b[from] === 32 || b[from] === 9)) ++from;
+      if (digitsOnly(from, end)) return true;
+    }
+    return false;
+  }
+  // Whether the parameters after a URI's number, b[at, end), are well formed.
+  function parameters(at, end) {
+    while (at < end) {
+      let next = at + 1;
+      while (next < end && b[next] !== 59) ++next;
+      const ext = word(at + 1, next, "ext");
+      if (ext >= 0 && (ext === next || b[ext] === 61)) {
+        if (ext === next || !digitsOnly(ext + 1, next)) return false;
+      }
+      at = next;
+    }
+    return true;
+  }
   return function plainLookupNumber(text) {
     if (typeof text !== "string") throw new TypeError("a telephone number is a string");
-    let rest = text.replace(ends, "").replace(tel, "").replace(extension, "");
-    let international = true;
-    if (rest.startsWith("+")) rest = rest.slice(1);
-    else if (rest.startsWith("011")) rest = rest.slice(3);
-    else if (rest.startsWith("00")) rest = rest.slice(2);
-    else international = false;
-    let digits = "";
-    for (let i = 0; i < rest.length; ++i) {
-      const c = rest.charCodeAt(i);
-      if (c >= 48 && c <= 57) digits += rest[i];
-      else if ((c | 32) >= 97 && (c | 32) <= 122) {
-        if (digits.length - (digits[0] === "1" ? 1 : 0) < 3) return null;
-        digits += keypad[(c | 32) - 97];
-      } else if (!separators.has(c)) return null;
-      if (digits.length > 15) return null;
+    if (text.length > b.length) b = new Uint8Array(text.length);
+    let n = 0;
+    for (let i = 0; i < text.length; ++i) {
+      const c = text.charCodeAt(i);
+      if (c < 0x80) b[n++] = c;
+      else {
+        const read = readAs(c);
+        if (read >= 0) b[n++] = read;
+      }
     }
-    const n = digits.length;
-    if (digits[0] === "1" && (international ? n === 4 || n === 11 : n === 11)) return areas.get(digits.slice(1, 4)) ?? null;
-    if (!international) return n === 10 ? areas.get(digits.slice(0, 3)) ?? null : null;
-    if (n >= 1 && n <= 3) return countries.get(digits) ?? null;
-    if (n < 7) return null;
-    for (let length = 1; length <= 3; ++length) {
-      if (plan.has(digits.slice(0, length))) return countries.get(digits.slice(0, length)) ?? null;
+    let at = 0;
+    let end = n;
+    while (at < end && isSpace(b[at])) ++at;
+    while (end > at && isSpace(b[end - 1])) --end;
+    // A label: a letter, then letters, blanks, tabs and dots, ending in ":".
+    let uri = false;
+    if (at < end && isLetter(b[at])) {
+      let colon = at + 1;
+      while (colon < end && (isLetter(b[colon]) || b[colon] === 32 || b[colon] === 9 || b[colon] === 46)) ++colon;
+      if (colon < end && b[colon] === 58) {
+        uri = colon - at === 3 && word(at, colon, "tel") === colon;
+        at = colon + 1;
+        while (at < end && isSpace(b[at])) ++at;
+      }
     }
+    // One text in parentheses that holds no digit or line break, at the end.
+    if (end > at && b[end - 1] === 41) {
+      let open = end - 2;
+      while (open >= at && b[open] !== 40 && !isDigit(b[open]) && b[open] !== 10 && b[open] !== 41) --open;
+      if (open >= at && b[open] === 40 && open > at) {
+        end = open;
+        while (end > at && isSpace(b[end - 1])) --end;
+      }
+    }
+    let international = false;
+    if (at < end && b[at] === 43) {
+      international = true;
+      ++at;
+    } else if (end - at >= 3 && b[at] === 48 && b[at + 1] === 49 && b[at + 2] === 49) {
+      international = true;
+      at += 3;
+    } else if (end - at >= 2 && b[at] === 48 && b[at + 1] === 48) {
+      international = true;
+      at += 2;
+    }
+    const parenthesized = !international && end - at === 5 && b[at] === 40 && b[at + 4] === 41;
+    let count = 0;
+    let one = 0, two = 0, three = 0, four = 0; // the value of the first one to four digits
+    for (let i = at; i < end; ++i) {
+      let c = b[i];
+      if (c >= 48 && c <= 57) c -= 48;
+      else if (c === 32 || c === 45 || c === 41 || c === 40 || c === 46 || c === 9 || c === 47) continue;
+      else if (uri && c === 59) {
+        if (!parameters(i, end)) return null;
+        break;
+      } else if (!uri && (isLetter(c) || c === 35 || c === 44 || c === 59) && extensionAt(i, end)) break;
+      else if (isLetter(c) && count - (one === 1 ? 1 : 0) >= 3) c = keypad[lower(c) - 97];
+      else return null;
+      if (count === 0) one = c;
+      else if (count === 1) two = one * 10 + c;
+      else if (count === 2) three = two * 10 + c;
+      else if (count === 3) four = three * 10 + c;
+      if (++count > 15) return null;
+    }
+    if (one === 1 && (international ? count === 4 || count === 11 : count === 11)) return areas[four % 1000];
+    if (!international) return count === 10 || (parenthesized && count === 3) ? areas[three] : null;
+    if (count === 1) return countries[one];
+    if (count === 2) return countries[10 + two];
+    if (count === 3) return countries[110 + three];
+    if (count < 7) return null;
+    if (plan[one]) return countries[one];
+    if (plan[10 + two]) return countries[10 + two];
+    if (plan[110 + three]) return countries[110 + three];
     return null;
   };
 }
@@ -312,5 +424,7 @@ export function makeNumberFloor(entries) {
 export function makeNumberMix() {
   return ["+44 20 7946 0958", "(212) 555-0123", "tel:+14155550100", "+1 212 555 0123", "011 33 1 23 45 67 89",
     "0049 30 1234567", "+212 522 123456", "212-555-0123 ext. 45", "1-800-FLOWERS", "+420 123 456 789",
-    "555-0123", "+81 3 1234 5678", "+61 2 9876 5432", "617.555.0100", "+7 495 123 45 67", "+999 1234567"];
+    "555-0123", "+81 3 1234 5678", "+61 2 9876 5432", "617.555.0100", "+7 495 123 45 67", "+999 1234567",
+    "Phone: +44 20 7946 0958", "tel:+1-201-555-0123;ext=12", "+44 20 7946 0958 (office)", "(212)",
+    "\uff0b44 20 7946 \uff10\uff19\uff15\uff18", "\u202a+33 1 23 45 67 89\u202c", "212\u2011555\u20120123"];
 }

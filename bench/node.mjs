@@ -3,9 +3,12 @@
 // a direct index written in floor.mjs (the floor) and against the areacodes package's get(); search()
 // and lookupNumber() against plain JavaScript of their rules, written there too. Contenders take turns in rounds, so
 // that no drift of the machine's speed favours one; each figure is the median
-// round. Then what the package adds to start-up: a fresh process imports it and
-// makes its first lookup, against a fresh process that imports an empty package of
-// the same shape, the two interleaved; the module's size, and a real bundle's.
+// round. lookupNumber() is timed twice: on the mix as it repeats, which the
+// package answers from what it remembers, and on texts too long to remember,
+// which the core reads every time. Then what the package adds to start-up: a fresh
+// process times its import and first lookup, against a fresh process that does
+// the same with a plain package of the same shape, the two interleaved; the
+// module's size, and a real bundle's.
 // And find(), per text, against the three calls that it joins: lookup(),
 // lookupNumber() and search() of the same text.
 // Prints markdown tables, and fails where a target is missed (not in --quick mode,
@@ -33,8 +36,17 @@ const { plainLookup, plainAnswer } = makeFloor(entries());
 const plainSearch = makeSearchFloor(entries());
 const plainLookupNumber = makeNumberFloor(entries());
 const numberMix = makeNumberMix();
-for (const number of numberMix) {
-  if (lookupNumber(number) !== plainLookupNumber(number)) throw new Error(`lookupNumber and the floor differ on ${number}`);
+// The floor keeps every rule: it agrees with the package on the mix and on every
+// text of the number reader's table of cases, each made a flat string as a
+// literal is (a string cut from another would make every charCodeAt that meets
+// both kinds slower, the floor's and the package's alike).
+const flat = (text) => String.fromCharCode(...Array.from({ length: text.length }, (_, i) => text.charCodeAt(i)));
+const unescape = (text) => text.replace(/\\(u[0-9a-fA-F]{4}|[tnrvf\\])/g, (_, name) =>
+  name.length === 5 ? String.fromCharCode(parseInt(name.slice(1), 16)) : { t: "\t", n: "\n", r: "\r", v: "\v", f: "\f", "\\": "\\" }[name]);
+const numberCases = readFileSync(new URL("../tests/number_cases.txt", import.meta.url), "utf8").split("\n").slice(0, -1)
+  .filter((row) => !row.startsWith("#")).map((row) => flat(unescape(row.split("\t")[0])));
+for (const number of [...numberMix, ...numberCases]) {
+  if (lookupNumber(number) !== plainLookupNumber(number)) throw new Error(`lookupNumber and the floor differ on ${JSON.stringify(number)}`);
 }
 
 const mix = makeMix(entries());
@@ -74,10 +86,10 @@ for (const text of ["washington dc", "- morocco", "san fransisco", "westrn new y
 }
 
 // find() takes each text whole: codes, numbers and places, as people type them;
-// each again with blanks before it, to 17 units and more, which both find()'s
-// memo and lookup()'s pass by, so that the core answers every call.
+// each again with blanks before it, to 33 units and more, which find()'s memo
+// and lookup()'s and lookupNumber()'s pass by, so that the core answers every call.
 const typedTexts = ["212", "ny", "+44 20 7946 0958", "(212) 555-0123", "boston", "new york", "ma", "cincinnati", "zanzibar"];
-const foundTexts = [...typedTexts, ...typedTexts.map((text) => text.padStart(Math.max(17, text.length + 1)))];
+const foundTexts = [...typedTexts, ...typedTexts.map((text) => text.padStart(Math.max(33, text.length + 1)))];
 for (const text of foundTexts) {
   contenders[`orvalen find("${text}")`] = () => find(text);
   contenders[`lookup, lookupNumber and search("${text}")`] = () => [lookup(text), lookupNumber(text), search(text)];
@@ -88,38 +100,41 @@ const rounds = quick ? 3 : 41;
 const { perCall, sink } = timeContenders(contenders, mix, rounds, quick ? 1_000 : 20_000);
 Object.assign(perCall, timeContenders({ "orvalen lookupNumber()": lookupNumber, "plain lookupNumber()": plainLookupNumber },
   numberMix, rounds, quick ? 1_000 : 20_000).perCall);
+// Blanks after each number, past what the package remembers: new to it every time.
+const unseenMix = numberMix.map((number) => number.padEnd(40));
+Object.assign(perCall, timeContenders({ "orvalen lookupNumber(), each text unseen": lookupNumber,
+  "plain lookupNumber(), the same texts": plainLookupNumber }, unseenMix, rounds, quick ? 1_000 : 20_000).perCall);
 const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
 
 // ---- Start-up ----
 
-// Each run a fresh process: node's loader is warmed with an empty module file
-// first (its first import of a file costs the same whatever the file), then the
-// package is imported and one code looked up. The empty package has the same
-// files, exports and loader path, and no module.
+// Each run a fresh process, which times itself: performance.now() before it
+// imports the package to after its first lookup("212"). Beside it, the same for a
+// package of the same files and loader path whose lookup() is plain JavaScript
+// that returns the lines for 212; the two alternate.
 const scratch = mkdtempSync(join(tmpdir(), "orvalen-bench-"));
-const emptyPackage = join(scratch, "empty-package");
-mkdirSync(emptyPackage);
-copyFileSync(join(folder, "package.json"), join(emptyPackage, "package.json"));
-writeFileSync(join(emptyPackage, "orvalen.mjs"),
-  "const lookup = (code) => null, answer = lookup, entries = lookup, search = lookup;\n" +
+const plainPackage = join(scratch, "plain-package");
+mkdirSync(plainPackage);
+copyFileSync(join(folder, "package.json"), join(plainPackage, "package.json"));
+writeFileSync(join(plainPackage, "orvalen.mjs"),
+  `const lines = Object.freeze(${JSON.stringify(lookup("212"))});\n` +
+  "const lookup = (code) => (code === \"212\" ? lines : null), answer = lookup, entries = lookup, search = lookup;\n" +
   "export { answer, lookup, entries, search };\n");
-const warm = join(scratch, "warm.mjs");
-writeFileSync(warm, "export {};\n");
 const startScript = (packageFolder) => {
   const url = JSON.stringify(pathToFileURL(join(packageFolder, "orvalen.mjs")).href);
-  return `await import(${JSON.stringify(pathToFileURL(warm).href)});
-const t = process.hrtime.bigint(); const { lookup } = await import(${url}); lookup("212");
-console.log(Number(process.hrtime.bigint() - t) / 1e6);`;
+  return `const t = performance.now(); const { lookup } = await import(${url});
+if (lookup("212") === null) throw new Error("212 not found");
+console.log(performance.now() - t);`;
 };
-const startMs = { orvalen: [], empty: [] };
-for (let run = 0; run < (quick ? 1 : 21); ++run) {
-  for (const [name, packageFolder] of [["orvalen", folder], ["empty", emptyPackage]]) {
+const startMs = { orvalen: [], plain: [] };
+for (let run = 0; run < (quick ? 1 : 31); ++run) {
+  for (const [name, packageFolder] of [["orvalen", folder], ["plain", plainPackage]]) {
     const output = execFileSync(process.execPath, ["--input-type=module", "-e", startScript(packageFolder)], { encoding: "utf8" });
     startMs[name].push(Number(output.trim()));
   }
 }
 rmSync(scratch, { recursive: true });
-const addedMs = median(startMs.orvalen) - median(startMs.empty);
+const addedMs = median(startMs.orvalen) - median(startMs.plain);
 const gzipped = gzipSync(readFileSync(modulePath), { level: 9 }).length;
 
 // What a web page pays: esbuild's minified bundle of a page that imports lookup.
@@ -145,6 +160,8 @@ for (const [name, floor, target] of [
     [`plain search("${text}")`, null, ""]]),
   ["orvalen lookupNumber()", "plain lookupNumber()", "at most 2× the floor"],
   ["plain lookupNumber()", null, ""],
+  ["orvalen lookupNumber(), each text unseen", "plain lookupNumber(), the same texts", ""],
+  ["plain lookupNumber(), the same texts", null, ""],
 ]) {
   const versus = floor ? ratio(name, floor).toFixed(2) : "";
   const areacodes = /search|Number/.test(name) ? "" : ratio(name, "areacodes get()").toFixed(2);
@@ -159,7 +176,7 @@ for (const text of foundTexts) {
 }
 console.log(`\n| start-up | value | target |\n| --- | ---: | --- |`);
 console.log(`| import and a first lookup, orvalen | ${median(startMs.orvalen).toFixed(2)} ms | |`);
-console.log(`| import and a first lookup, an empty package | ${median(startMs.empty).toFixed(2)} ms | |`);
+console.log(`| import and a first lookup, a plain package | ${median(startMs.plain).toFixed(2)} ms | |`);
 console.log(`| what orvalen adds (medians of ${startMs.orvalen.length}) | ${addedMs.toFixed(2)} ms | at most 1.5 ms |`);
 console.log(`| the library module, gzipped | ${gzipped} bytes | at most 20 KiB |`);
 console.log(`| a bundle of import { lookup } (esbuild, minified) | ${bundle.length} bytes, ${bundleGzipped} gzipped | |`);

@@ -52,8 +52,16 @@ class Typed(dict[str, tuple[str, ...]]):
         return TABLE.get(code.upper()) if code.isascii() else None
 
 
-plain_lookup = Typed({"".join(cased): lines for key, lines in TABLE.items()
-                      for cased in itertools.product(*({c, c.lower()} for c in key))}).__getitem__
+TYPED = Typed({"".join(cased): lines for key, lines in TABLE.items()
+               for cased in itertools.product(*({c, c.lower()} for c in key))})
+_typed_get = TYPED.get
+_rules = TYPED.__missing__
+
+
+def plain_lookup(code: str) -> tuple[str, ...] | None:
+    """One dict.get of the text as typed; any other text, the rules."""
+    found = _typed_get(code)
+    return found if found is not None else _rules(code)
 
 
 NOT_WORDS = re.compile(r"[^a-z0-9]+")
@@ -169,6 +177,28 @@ def plain_search(text: str) -> tuple[str, ...]:
     return tuple(PLACES[place] for place in sorted(found))
 
 
+# The fastest plain search of these rules that we know: one dict of every start,
+# of two or more characters, of every served word start's folded text, with the
+# answer for it. A text of ASCII folds with str methods (lower() makes A to Z
+# small, and split() splits at ASCII white space, which ends a word as every
+# character but a letter or digit does); a text that misses the dict, whatever it
+# holds, gets the rules above.
+PREFIXES: dict[str, tuple[str, ...]] = {}
+for _start, _, _ in STARTS:
+    for _size in range(2, min(len(_start), 71) + 1):
+        if _start[:_size] not in PREFIXES and not _start[:_size].endswith(" "):
+            PREFIXES[_start[:_size]] = plain_search(_start[:_size])
+_prefix_get = PREFIXES.get
+
+
+def fastest_plain_search(text: str) -> tuple[str, ...]:
+    if text.isascii():
+        found = _prefix_get(" ".join(text.lower().split()))
+        if found is not None:
+            return found
+    return plain_search(text)
+
+
 # ---- A whole number in plain Python ----
 
 AREAS = {key: lines[0] for key, lines in orvalen.entries()[:143]}
@@ -238,8 +268,8 @@ for _code in MIX:
     assert orvalen.lookup(_code) == plain_lookup(_code), _code
 SEARCHED = ("new york", "ne", "bost", "cincinnati")
 for _text in SEARCHED + ("boston", "Québec", "pittsburgh", "  New   YORK ", "washington dc", "- morocco",
-                         "san fransisco", "westrn new yo", "bostn ma", "ıllinois"):
-    assert orvalen.search(_text) == plain_search(_text), _text
+                         "san fransisco", "westrn new yo", "bostn ma", "ıllinois", "new-york", "NE\t", "\u212aansas"):
+    assert orvalen.search(_text) == plain_search(_text) == fastest_plain_search(_text), _text
 for _number in NUMBERS:
     assert orvalen.lookup_number(_number) == plain_lookup_number(_number), _number
 
@@ -261,13 +291,17 @@ lookups = per_call({"orvalen lookup()": orvalen.lookup, "plain lookup()": plain_
 searches = {}
 for _text in SEARCHED:
     searches.update(per_call({f'orvalen search("{_text}")': orvalen.search,
-                              f'plain search("{_text}")': plain_search}, [_text], BATCH // 100))
+                              f'plain search("{_text}")': fastest_plain_search}, [_text], BATCH // 10))
 numbers = per_call({"orvalen lookup_number()": orvalen.lookup_number,
                     "plain lookup_number()": plain_lookup_number}, NUMBERS, BATCH)
 
 # find() against the three calls that it joins, for the same text: codes,
-# numbers and places, as people type them.
-FOUND = ("212", "ny", "+44 20 7946 0958", "(212) 555-0123", "boston", "new york", "ma", "cincinnati", "zanzibar")
+# numbers and places, as people type them; each again with blanks before it, to
+# 33 code points and more, which every function's memo passes by, so that the
+# core answers every call.
+TYPED_TEXTS = ("212", "ny", "+44 20 7946 0958", "(212) 555-0123", "boston", "new york", "ma", "cincinnati",
+               "zanzibar")
+FOUND = TYPED_TEXTS + tuple(t.rjust(max(33, len(t) + 1)) for t in TYPED_TEXTS)
 FIND_BAR = 1.2
 finds = {}
 for _text in FOUND:
@@ -337,7 +371,8 @@ print("\n| text | ns a find() | ns for lookup(), lookup_number() and search() | 
 print("| --- | ---: | ---: | ---: | --- |")
 for t, r in ratios_find.items():
     ours, joined = finds[f'find("{t}")'], finds[f'joined("{t}")']
-    print(f"| {t} | {ours:.0f} | {joined:.0f} | {r:.2f} | at most {FIND_BAR}× |")
+    shown = f"blanks, then {t.lstrip()}" if t.startswith(" ") else t
+    print(f"| {shown} | {ours:.0f} | {joined:.0f} | {r:.2f} | at most {FIND_BAR}× |")
 if not peers:
     print("| phonenumbers | not installed | | |")
 print("\n| start-up | value | target |\n| --- | ---: | --- |")

@@ -39,6 +39,13 @@ using orvalen::kPlaceCount;
 // code's own text, at the same place), and at most this many.
 inline constexpr std::size_t kMaxTexts = orvalen::kLineCount;
 
+// A function's answers to the texts it has seen: {text: answer}, and how many
+// items (lines or records) the answers hold in all.
+struct Memo {
+  PyObject* answers;
+  Py_ssize_t items;
+};
+
 // What executing the module makes once: each answer, each entry's lines and its
 // (key, lines), and each place's line, all as objects that every call hands out
 // again. Each slot owns one reference.
@@ -48,7 +55,10 @@ struct State {
   std::array<PyObject*, kPlaceCount> place_lines;  // str, shared with lines
   PyObject* entries;                               // a tuple of (key, lines)
   PyObject* empty;                                 // ()
-  PyObject* remembered;  // lookup()'s answers to short str texts: {text: lines or None}
+  // What lookup(), search() and find() answered for short str texts.
+  Memo looked_up;  // {text: lines or None}
+  Memo searched;   // {text: lines}
+  Memo found;      // {text: records}
   // find()'s records: their type, and what every record of a line holds: its
   // code and place, made when first found, and its line, by where it stands
   // among the directory's lines, the very str that lookup() gives; the names of
@@ -79,7 +89,9 @@ void for_each_object(State& state, Visit visit) {
   each(state.place_lines);
   visit(state.entries);
   visit(state.empty);
-  visit(state.remembered);
+  visit(state.looked_up.answers);
+  visit(state.searched.answers);
+  visit(state.found.answers);
   visit(state.record_type);
   each(state.codes);
   each(state.places);
@@ -117,41 +129,57 @@ PyObject* new_reference(PyObject* object) {
   return object;
 }
 
-// lookup() remembers its answer to each str of up to this many code points, in
-// a dict of at most kMaxRemembered that is emptied once full: one dict look-up
-// costs less than reading a str's code points through the limited API, and the
-// bounds keep memory small whatever the texts.
-inline constexpr Py_ssize_t kMaxRememberedLength = 8;
+// lookup(), search() and find() remember their answer to each str of up to a
+// few code points, in a dict of at most kMaxRemembered texts whose answers hold
+// at most kMaxRememberedItems lines or records in all (half a MiB of
+// references), emptied once full: one dict look-up costs less than reading a
+// str's code points through the limited API, and the bounds keep memory small
+// whatever the texts. Only an exact str is a key: a subclass's own __eq__ and
+// __hash__ would decide the look-up, and could run code or find another text's
+// answer.
 inline constexpr Py_ssize_t kMaxRemembered = 4096;
+inline constexpr Py_ssize_t kMaxRememberedItems = 65536;
+inline constexpr Py_ssize_t kMaxRememberedCodeLength = 8;
+inline constexpr Py_ssize_t kMaxRememberedPlaceLength = 32;
+inline constexpr Py_ssize_t kMaxRememberedFoundLength = 16;
+
+// What the memo holds for the text: a borrowed reference, or nullptr where it
+// holds nothing (or the look-up failed, which PyErr_Occurred tells).
+PyObject* remembered_in(const Memo& memo, PyObject* text) {
+  return PyUnicode_CheckExact(text) != 0 ? PyDict_GetItemWithError(memo.answers, text) : nullptr;
+}
+
+// Keeps the answer, of items lines or records, for a text of up to longest code
+// points; false only where that failed (with Python's error set).
+bool remember(Memo& memo, PyObject* text, Py_ssize_t longest, PyObject* answer, Py_ssize_t items) {
+  if (PyUnicode_CheckExact(text) == 0 || PyUnicode_GetLength(text) > longest) {
+    return true;
+  }
+  if (PyDict_Size(memo.answers) >= kMaxRemembered || memo.items + items > kMaxRememberedItems) {
+    PyDict_Clear(memo.answers);
+    memo.items = 0;
+  }
+  memo.items += items;
+  return PyDict_SetItem(memo.answers, text, answer) == 0;
+}
 
 PyObject* lookup(PyObject* module, PyObject* code) {
   State& state = state_of(module);
-  // Only an exact str: a subclass's own __eq__ and __hash__ would decide the
-  // look-up, and could run code or find another text's answer.
-  const bool rememberable = PyUnicode_CheckExact(code) != 0;
-  if (rememberable) {
-    PyObject* remembered = PyDict_GetItemWithError(state.remembered, code);
-    if (remembered != nullptr) {
-      return new_reference(remembered);
-    }
-    if (PyErr_Occurred() != nullptr) {
-      return nullptr;
-    }
-  } else if (!PyUnicode_Check(code)) {
+  PyObject* remembered = remembered_in(state.looked_up, code);
+  if (remembered != nullptr) {
+    return new_reference(remembered);
+  }
+  if (PyErr_Occurred() != nullptr) {
+    return nullptr;
+  }
+  if (!PyUnicode_Check(code)) {
     return not_a_str("a code", code);
   }
   const CodePoints units(code);
   const std::size_t position = orvalen::position_of(units);
   PyObject* lines = position < kEntryCount ? state.lines[position] : Py_None;
-  if (rememberable && PyUnicode_GetLength(code) <= kMaxRememberedLength) {
-    if (PyDict_Size(state.remembered) >= kMaxRemembered) {
-      PyDict_Clear(state.remembered);
-    }
-    if (PyDict_SetItem(state.remembered, code, lines) != 0) {
-      return nullptr;
-    }
-  }
-  return new_reference(lines);
+  return remember(state.looked_up, code, kMaxRememberedCodeLength, lines, 0) ? new_reference(lines)
+                                                                             : nullptr;
 }
 
 PyObject* answer(PyObject* module, PyObject* code) {
@@ -161,17 +189,15 @@ PyObject* answer(PyObject* module, PyObject* code) {
   return new_reference(state_of(module).answers[orvalen::position_of(CodePoints(code))]);
 }
 
-PyObject* search(PyObject* module, PyObject* text) {
-  if (!PyUnicode_Check(text)) {
-    return not_a_str("a place to search for", text);
-  }
+// The lines whose place the text finds, as the core finds them: a new tuple, or
+// the empty one.
+PyObject* search_lines(const State& state, PyObject* text) {
   std::array<std::uint16_t, orvalen::kMaxSearchResults> found{};
   std::size_t count = 0;
   orvalen::for_each_place_found(orvalen::fold(CodePoints(text)),
                                 [&](std::size_t place, orvalen::Mark /*unused*/) {
                                   found[count++] = static_cast<std::uint16_t>(place);
                                 });
-  State& state = state_of(module);
   if (count == 0) {
     return new_reference(state.empty);
   }
@@ -181,6 +207,26 @@ PyObject* search(PyObject* module, PyObject* text) {
   }
   for (std::size_t i = 0; i < count; ++i) {
     PyTuple_SetItem(lines, static_cast<Py_ssize_t>(i), new_reference(state.place_lines[found[i]]));
+  }
+  return lines;
+}
+
+PyObject* search(PyObject* module, PyObject* text) {
+  State& state = state_of(module);
+  PyObject* remembered = remembered_in(state.searched, text);
+  if (remembered != nullptr) {
+    return new_reference(remembered);
+  }
+  if (PyErr_Occurred() != nullptr) {
+    return nullptr;
+  }
+  if (!PyUnicode_Check(text)) {
+    return not_a_str("a place to search for", text);
+  }
+  PyObject* lines = search_lines(state, text);
+  if (lines != nullptr &&
+      !remember(state.searched, text, kMaxRememberedPlaceLength, lines, PyTuple_Size(lines))) {
+    Py_CLEAR(lines);
   }
   return lines;
 }
@@ -284,22 +330,45 @@ PyObject* remembered_record(State& state, const orvalen::FoundLine& found,
   return made;
 }
 
-PyObject* find(PyObject* module, PyObject* text) {
-  if (!PyUnicode_Check(text)) {
-    return not_a_str("a text to find", text);
-  }
+// find()'s records for the text, as the core finds them: a new tuple.
+PyObject* found_records(State& state, PyObject* text) {
   const orvalen::Records found = orvalen::find_records_of(CodePoints(text), orvalen::built::kLines);
-  State& state = state_of(module);
-  PyObject* records = PyList_New(static_cast<Py_ssize_t>(found.size()));
+  PyObject* records = PyTuple_New(static_cast<Py_ssize_t>(found.size()));
   for (std::size_t i = 0; records != nullptr && i < found.size(); ++i) {
     PyObject* record = remembered_record(state, found.lines()[i], found[i]);
     if (record == nullptr) {
       Py_CLEAR(records);
       break;
     }
-    PyList_SetItem(records, static_cast<Py_ssize_t>(i), record);
+    PyTuple_SetItem(records, static_cast<Py_ssize_t>(i), record);
   }
   return records;
+}
+
+// A new list each call, which the caller may change: of the records that it
+// remembers for the text, or that the core finds.
+PyObject* find(PyObject* module, PyObject* text) {
+  State& state = state_of(module);
+  PyObject* remembered = remembered_in(state.found, text);
+  if (remembered != nullptr) {
+    return PySequence_List(remembered);
+  }
+  if (PyErr_Occurred() != nullptr) {
+    return nullptr;
+  }
+  if (!PyUnicode_Check(text)) {
+    return not_a_str("a text to find", text);
+  }
+  PyObject* records = found_records(state, text);
+  if (records == nullptr) {
+    return nullptr;
+  }
+  PyObject* list =
+      remember(state.found, text, kMaxRememberedFoundLength, records, PyTuple_Size(records))
+          ? PySequence_List(records)
+          : nullptr;
+  Py_DECREF(records);
+  return list;
 }
 
 PyObject* entries(PyObject* module, PyObject* /*unused*/) {
@@ -510,9 +579,13 @@ bool make_state(State& state) {
     }
   }
   state.empty = PyTuple_New(0);
-  state.remembered = PyDict_New();
+  state.looked_up = {.answers = PyDict_New(), .items = 0};
+  state.searched = {.answers = PyDict_New(), .items = 0};
+  state.found = {.answers = PyDict_New(), .items = 0};
   return ok && state.answers[kEntryCount] != nullptr && state.entries != nullptr &&
-         state.empty != nullptr && state.remembered != nullptr && make_record_state(state);
+         state.empty != nullptr && state.looked_up.answers != nullptr &&
+         state.searched.answers != nullptr && state.found.answers != nullptr &&
+         make_record_state(state);
 }
 
 int execute(PyObject* module) {

@@ -64,6 +64,8 @@ function makeState() {
     answers: [],
     lines: [],
     positions: new Map(),
+    linesByText: new Map(),
+    numberLines: new Map(),
     linesByPosition: [],
     // Records by the first of their units, their line and how they were found;
     // a place's by its mark too, which another text may change.
@@ -163,24 +165,30 @@ function notAString(what, value) {
   return new TypeError(`orvalen: ${what} is a string, not ${describe(value)}`);
 }
 
-// The position of the entry that orvalen <code> answers with, or entryCount.
-// The core decides every text it has not seen; a short one that it has (a code
-// as typed) is answered from what it said, in a map of at most rememberedTexts
-// texts of at most rememberedLength units each, emptied when full, so that no
-// stream of distinct texts grows the heap by more than that.
+// What a function has answered for the texts it has seen. The core decides
+// every text first; a short one that it has (a code or a number as typed) is
+// answered again from a map of at most rememberedTexts texts, each of at most
+// the function's own number of units, emptied when full, so that no stream of
+// distinct texts grows the heap by more than that. Only a string is ever a key,
+// so that anything else misses the map and meets the function's TypeError.
 const rememberedTexts = 4096;
+
+function remember(map, text, longest, value) {
+  if (text.length <= longest) {
+    if (map.size === rememberedTexts) map.clear();
+    map.set(text, value);
+  }
+  return value;
+}
+
+// The position of the entry that orvalen <code> answers with, or entryCount.
 const rememberedLength = 8;
 
 function positionOf(made, code) {
   if (typeof code !== "string") throw notAString("a code", code);
   const known = made.positions.get(code);
   if (known !== undefined) return known;
-  const position = ask(made, made.core.find, code);
-  if (code.length <= rememberedLength) {
-    if (made.positions.size === rememberedTexts) made.positions.clear();
-    made.positions.set(code, position);
-  }
-  return position;
+  return remember(made.positions, code, rememberedLength, ask(made, made.core.find, code));
 }
 
 function bytesOf(core, pointer, size) {
@@ -228,6 +236,11 @@ function answer(code) {
 /** The lines of the entry that the code finds, or null where none does. */
 function lookup(code) {
   const made = ready();
+  const known = made.linesByText.get(code);
+  return known !== undefined ? known : remember(made.linesByText, code, rememberedLength, linesOf(made, code));
+}
+
+function linesOf(made, code) {
   const position = positionOf(made, code);
   return made.lines[position] ?? linesAt(made, position);
 }
@@ -287,8 +300,16 @@ function searchMarked(place) {
 
 /** The one directory line that a whole telephone number leads to, or null. */
 function lookupNumber(number) {
-  if (typeof number !== "string") throw notAString("a telephone number", number);
   const made = ready();
+  const known = made.numberLines.get(number);
+  return known !== undefined ? known : remember(made.numberLines, number, rememberedNumberLength, numberLineOf(made, number));
+}
+
+// A number as people write it is longer than a code: "+44 (0)20 7946 0958 ext. 1234".
+const rememberedNumberLength = 32;
+
+function numberLineOf(made, number) {
+  if (typeof number !== "string") throw notAString("a telephone number", number);
   const at = ask(made, made.core.lookup_number, number);
   const position = at >>> 4;
   return position === made.entryCount ? null : entryAt(made, position).lines[at & 15];
@@ -334,8 +355,7 @@ function recordAt(made, at) {
   return record;
 }
 
-// find()'s answer to each text of up to rememberedFoundLength units, frozen, in a
-// map of at most rememberedTexts, emptied when full, as lookup() keeps its own.
+// find()'s answer to each text of up to rememberedFoundLength units, frozen.
 const rememberedFoundLength = 16;
 
 /** What orvalen-find answers for the text, as records: the lines of the entry
@@ -348,10 +368,5 @@ function find(text) {
   const count = ask(made, made.core.find_records, text);
   const records = new Array(count);
   for (let i = 0; i < count; ++i) records[i] = recordAt(made, made.recordsAt + 3 * i);
-  Object.freeze(records);
-  if (text.length <= rememberedFoundLength) {
-    if (made.found.size === rememberedTexts) made.found.clear();
-    made.found.set(text, records);
-  }
-  return records;
+  return remember(made.found, text, rememberedFoundLength, Object.freeze(records));
 }

@@ -209,6 +209,26 @@ console.log(JSON.stringify({ grown: process.memoryUsage().heapUsed - before, fou
   assert.equal(found, goldenEntries().filter(({ key }) => /^[1-9][0-9]*$/.test(key)).length);
 });
 
+// lookupNumber() remembers as boundedly: 200,000 distinct numbers of the
+// longest length it keeps grow the heap by no more than 8 MiB, and a remembered
+// number gives what the core gave it.
+test("distinct numbers do not grow the heap by more than 8 MiB", () => {
+  const script = `const { lookupNumber } = require(${JSON.stringify(join(folder, "orvalen.cjs"))});
+const first = lookupNumber("+44 20 7946 0958");
+if (lookupNumber("+44 20 7946 0958") !== first || lookupNumber("+44 20 7946 0958".padEnd(40)) !== first) throw new Error("remembered wrongly");
+if (lookupNumber("555-0123") !== null || lookupNumber("555-0123") !== null) throw new Error("remembered wrongly");
+globalThis.gc();
+const before = process.memoryUsage().heapUsed;
+let found = 0;
+for (let i = 0; i < 200000; ++i) found += lookupNumber(\`+44 20 7946 \${String(i).padStart(6, "0")} x123456\`) === null ? 0 : 1;
+globalThis.gc();
+console.log(JSON.stringify({ grown: process.memoryUsage().heapUsed - before, found }));`;
+  const printed = execFileSync(process.execPath, ["--expose-gc", "--input-type=commonjs", "-e", script], { encoding: "utf8" });
+  const { grown, found } = JSON.parse(printed);
+  assert.ok(grown <= 8 * 1024 * 1024, `the heap grew by ${grown} bytes`);
+  assert.equal(found, 200000);
+});
+
 // No function remembers a long text: 10,000 distinct texts of 10,000 units each,
 // given to every one, grow the heap by no more than 8 MiB.
 test("long texts are not remembered", () => {

@@ -228,6 +228,41 @@ def test_what_lookup_remembers_stays_small_whatever_the_texts() -> None:
     assert grown < 8 * 1024 * 1024
 
 
+def test_what_search_and_find_remember_stays_small_whatever_the_texts() -> None:
+    """200,000 distinct short texts that each find many places (a start of a
+    place's word after blanks and tabs), far more than either keeps, and every
+    answer the one that the core gives for the same text unremembered."""
+    import tracemalloc
+
+    starts = sorted({line.split(" - ", 1)[1].split(" ")[0][:size] for _, lines in orvalen.entries()
+                     for line in lines for size in range(2, 7)})
+    texts = []
+    pattern = 2
+    while len(texts) < 200_000:
+        white = bin(pattern)[3:].replace("0", " ").replace("1", "\t")
+        texts += [white + start for start in starts]
+        pattern += 1
+    for text in ("ma", " ne", "\tbost", "new york"):
+        unremembered = " " * 40 + text
+        assert orvalen.search(text) == orvalen.search(text) == orvalen.search(unremembered), text
+        assert orvalen.find(text) == orvalen.find(text) == orvalen.find(unremembered), text
+    tracemalloc.start()
+    try:
+        before = tracemalloc.get_traced_memory()[0]
+        found = sum(len(orvalen.search(text)) + len(orvalen.find(text)) for text in texts)
+        grown = tracemalloc.get_traced_memory()[0] - before
+    finally:
+        tracemalloc.stop()
+    assert found > 2 * len(texts)
+    assert grown < 8 * 1024 * 1024
+
+
+def test_a_remembered_find_is_a_new_list_each_time() -> None:
+    first = orvalen.find("ma")
+    first.clear()
+    assert orvalen.find("ma") == orvalen.find(" " * 40 + "ma") != []
+
+
 def test_long_texts_are_not_remembered() -> None:
     import tracemalloc
 
