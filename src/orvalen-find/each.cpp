@@ -11,6 +11,7 @@
 #include "json.hpp"
 #include "options.hpp"
 #include "output.hpp"
+#include "remembered.hpp"
 
 namespace orvalen::find_command {
 namespace {
@@ -23,25 +24,29 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view mark_start(std::size_t size) { return {kByteOrderMark.data(), size}; }
 
 // Each text's objects, with its line of input: what every reader of standard
-// input hands its texts to.
+// input hands its texts to. A short text that came before is answered from what
+// was found for it then.
 class Answers {
  public:
-  Answers(Output& out, const Room& room) : out_(out), room_(room) {}
+  Answers(Output& out, const Room& room, RememberedFinds& remembered)
+      : out_(out), room_(room), remembered_(remembered) {}
 
   void answer(std::string_view text, std::size_t line_number) {
-    EscapedText escaped(room_.escaped);
-    put_json_text(escaped, text);
-    JsonInput input = escaped.input_for(text);
+    EscapedText start(room_.escaped);
     const Decimal number(line_number);
-    input.line_number = number.text();
+    const JsonInput input = lay_out_json_start(start, text, number.text());
+    RememberedFind& slot = remembered_.slot_for(text);
+    if (slot.holds(text)) {
+      put_objects(input, slot);
+      return;
+    }
     const Records records = find(text);
-    for (const FoundLine& record : records.lines()) {
-      put_json(out_, &input, record.line, name_of(record.found_by));
+    if (RememberedFind::fits(text, records)) {
+      slot.keep(text, records);
+      put_objects(input, slot);
+      return;
     }
-    if (records.empty()) {
-      put_json(out_, &input, std::nullopt, {});
-    }
-    found_ = found_ || !records.empty();
+    put_objects(input, records.lines());
   }
 
   // A CSV row that has no field in the column: one object, all null.
@@ -55,8 +60,32 @@ class Answers {
   [[nodiscard]] bool found() const { return found_; }
 
  private:
+  // One object for each record, or one all null where there is none.
+  template <typename Found>
+  void put_objects(const JsonInput& input, const Found& found) {
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      put_json(out_, &input, line_of(found, i), name_of(found_by_of(found, i)));
+    }
+    if (found.size() == 0) {
+      put_json(out_, &input, std::nullopt, {});
+    }
+    found_ = found_ || found.size() != 0;
+  }
+
+  static std::size_t line_of(const RememberedFind& found, std::size_t i) { return found.line(i); }
+  static std::size_t line_of(std::span<const FoundLine> found, std::size_t i) {
+    return found[i].line;
+  }
+  static FoundBy found_by_of(const RememberedFind& found, std::size_t i) {
+    return found.found_by(i);
+  }
+  static FoundBy found_by_of(std::span<const FoundLine> found, std::size_t i) {
+    return found[i].found_by;
+  }
+
   Output& out_;
   const Room& room_;
+  RememberedFinds& remembered_;
   bool found_ = false;
 };
 
@@ -364,7 +393,9 @@ Outcome read_all(Reader& reader, const Answers& answers, Output& out, const Io& 
 }  // namespace
 
 Outcome answer_each(const Options& options, Output& out, const Io& io, const Room& room) {
-  Answers answers(out, room);
+  // Static, as the room is: over 100 KiB, and the same answers serve every run.
+  static RememberedFinds remembered;
+  Answers answers(out, room, remembered);
   if (options.csv_column.empty()) {
     LineReader lines(answers, io, room);
     return read_all(lines, answers, out, io, room);

@@ -16,13 +16,15 @@ namespace {
 
 using namespace std::string_view_literals;
 
-// A line in JSON is its code and its place, each copied as it stands: every
-// line is printable ASCII with no quote or backslash, which JSON would escape.
-constexpr bool needs_no_escape(std::string_view line) {
-  return std::all_of(line.begin(), line.end(),
+// Printable ASCII but the quote and the backslash: what most texts are, and
+// what JSON takes as it stands.
+constexpr bool is_plain_json(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(),
                      [](char c) { return c >= ' ' && c <= '~' && c != '"' && c != '\\'; });
 }
-static_assert(std::all_of(built::kLines.begin(), built::kLines.end(), needs_no_escape));
+
+// A line in JSON is its code and its place, each copied as it stands.
+static_assert(std::all_of(built::kLines.begin(), built::kLines.end(), is_plain_json));
 
 // Each line's JSON between its braces, laid out at compile time, found_by's
 // value last and left open: "code":"212","place":"Morocco","found_by":"
@@ -81,6 +83,10 @@ constexpr std::string_view kCountryEnd = R"(","kind":"country"})"
 
 template <typename Sink>
 void put_json_text_to(Sink& out, std::string_view bytes) {
+  if (is_plain_json(bytes)) {
+    out.put(bytes);
+    return;
+  }
   static constexpr std::string_view kHex = "0123456789abcdef";
   static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
   for_each_utf8_run(
@@ -121,25 +127,45 @@ void put_json_text_to(Sink& out, std::string_view bytes) {
       [&] { out.put(kReplacement); });
 }
 
+// An object's start: {, then for --each its input and its line.
+void put_json_start(Output& out, const JsonInput* input) {
+  out.put('{');
+  if (input == nullptr) {
+    return;
+  }
+  if (input->absent) {
+    out.put(R"("input":null)"sv);
+  } else {
+    out.put(R"("input":")"sv);
+    input->escaped ? out.put(input->text) : put_json_text_to(out, input->text);
+    out.put('"');
+  }
+  out.put(R"(,"line":)"sv);
+  out.put(input->line_number);
+  out.put(',');
+}
+
 }  // namespace
 
 void put_json_text(Output& out, std::string_view bytes) { put_json_text_to(out, bytes); }
 void put_json_text(EscapedText& out, std::string_view bytes) { put_json_text_to(out, bytes); }
 
+JsonInput lay_out_json_start(EscapedText& room, std::string_view text,
+                             std::string_view line_number) {
+  room.put(R"({"input":")"sv);
+  put_json_text_to(room, text);
+  room.put(R"(","line":)"sv);
+  room.put(line_number);
+  room.put(',');
+  return {.text = text, .escaped = false, .line_number = line_number, .laid_out = room.laid_out()};
+}
+
 void put_json(Output& out, const JsonInput* input, std::optional<std::size_t> line,
               std::string_view found_by) {
-  out.put('{');
-  if (input != nullptr) {
-    if (input->absent) {
-      out.put(R"("input":null)"sv);
-    } else {
-      out.put(R"("input":")"sv);
-      input->escaped ? out.put(input->text) : put_json_text_to(out, input->text);
-      out.put('"');
-    }
-    out.put(R"(,"line":)"sv);
-    out.put(input->line_number);
-    out.put(',');
+  if (input != nullptr && !input->laid_out.empty()) {
+    out.put(input->laid_out);
+  } else {
+    put_json_start(out, input);
   }
   if (!line) {
     out.put(R"("code":null,"place":null,"found_by":null,"kind":null})"

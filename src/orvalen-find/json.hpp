@@ -18,6 +18,9 @@ struct JsonInput {
   bool escaped = false;
   bool absent = false;
   std::string_view line_number = {};  // in decimal, made once for all the line's objects
+  // Where it fit the room: each object's start, "input" and "line" with the comma
+  // after them, laid out once for all the line's objects (lay_out_json_start).
+  std::string_view laid_out = {};
 };
 
 // A line's JSON form made once, for each of its objects, where it fits the room.
@@ -35,8 +38,12 @@ class EscapedText {
   // The input as put_json takes it: its JSON form, or, where that did not fit,
   // its bytes, escaped anew for each object.
   [[nodiscard]] JsonInput input_for(std::string_view bytes) const {
-    return fits_ ? JsonInput{.text = {room_.data(), size_}, .escaped = true}
+    return fits_ ? JsonInput{.text = laid_out(), .escaped = true}
                  : JsonInput{.text = bytes, .escaped = false};
+  }
+  // What was put, or nothing where it did not fit.
+  [[nodiscard]] std::string_view laid_out() const {
+    return fits_ ? std::string_view(room_.data(), size_) : std::string_view();
   }
 
  private:
@@ -50,6 +57,11 @@ class EscapedText {
 // backslash and control characters (U+0000 to U+001F).
 void put_json_text(Output& out, std::string_view bytes);
 void put_json_text(EscapedText& out, std::string_view bytes);
+
+// The input's part of each of its objects, {"input":"TEXT","line":N, laid out
+// once in the room; where it does not fit, put_json writes it anew each time.
+JsonInput lay_out_json_start(EscapedText& room, std::string_view text,
+                             std::string_view line_number);
 
 // The one writer of JSON Lines: each call writes one object, then LF. Keys in
 // this order, no blanks: "input" and "line" (--each only), then "code", the line's text

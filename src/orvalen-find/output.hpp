@@ -22,19 +22,45 @@ constexpr std::string_view between(std::string_view text, std::size_t from, std:
 
 // Bytes to where they go, a word at a time: most pieces of a line of output are
 // a few bytes long, and a call of the C library's memcpy costs more to start than
-// such a copy takes (musl's most of all).
+// such a copy takes (musl's most of all). The last word, or the last two halves
+// of a short piece, may overlap what came before: they write the same bytes again,
+// where a byte at a time would take a step for each.
+template <typename Word>
+inline void copy_word(const char* from, char* to) {
+  Word word{};
+  std::memcpy(&word, from, sizeof word);
+  std::memcpy(to, &word, sizeof word);
+}
+
+// Sixteen bytes, which a compiler copies with one vector register.
+struct Block {
+  std::uint64_t low;
+  std::uint64_t high;
+};
+
 inline void copy_bytes(std::string_view bytes, char* to) {
   const char* from = bytes.data();
-  std::size_t size = bytes.size();
-  for (; size >= sizeof(std::uint64_t); size -= sizeof(std::uint64_t)) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, from, sizeof word);
-    std::memcpy(to, &word, sizeof word);
-    from += sizeof word;
-    to += sizeof word;
-  }
-  for (; size > 0; --size) {
-    *to++ = *from++;
+  const std::size_t size = bytes.size();
+  if (size >= sizeof(Block)) {
+    const std::size_t last = size - sizeof(Block);
+    for (std::size_t at = 0; at < last; at += sizeof(Block)) {
+      copy_word<Block>(from + at, to + at);
+    }
+    copy_word<Block>(from + last, to + last);
+  } else if (size >= sizeof(std::uint64_t)) {
+    copy_word<std::uint64_t>(from, to);
+    copy_word<std::uint64_t>(from + size - sizeof(std::uint64_t),
+                             to + size - sizeof(std::uint64_t));
+  } else if (size >= sizeof(std::uint32_t)) {
+    copy_word<std::uint32_t>(from, to);
+    copy_word<std::uint32_t>(from + size - sizeof(std::uint32_t),
+                             to + size - sizeof(std::uint32_t));
+  } else if (size >= sizeof(std::uint16_t)) {
+    copy_word<std::uint16_t>(from, to);
+    copy_word<std::uint16_t>(from + size - sizeof(std::uint16_t),
+                             to + size - sizeof(std::uint16_t));
+  } else if (size == 1) {
+    *to = *from;
   }
 }
 

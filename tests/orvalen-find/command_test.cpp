@@ -60,12 +60,19 @@ TEST(FindRun, AnswersWithStatusAsGrepDoes) {
 }
 
 // --json says of each line what the libraries' records say: the case table of
-// find, which every library's tests read, answered by the built command.
+// find, which every library's tests read, answered by the built command, three
+// times over: a text that came before is answered from what was found for it
+// then.
 TEST(FindRun, EachWritesWhatTheRecordsTableSays) {
   std::string input;
   std::string expected;
   std::size_t line_number = 0;
-  for (const test::Case& c : test::read_cases(ORVALEN_FIND_CASES)) {
+  const std::vector<test::Case> cases = test::read_cases(ORVALEN_FIND_CASES);
+  std::vector<test::Case> passes;
+  for (int pass = 0; pass < 3; ++pass) {
+    passes.insert(passes.end(), cases.begin(), cases.end());
+  }
+  for (const test::Case& c : passes) {
     input += c.text + "\n";
     const std::string start =
         "{\"input\":\"" + c.text + "\",\"line\":" + std::to_string(++line_number) + ",";

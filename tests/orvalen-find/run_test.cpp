@@ -7,13 +7,16 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <set>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/orvalen.hpp"
 #include "orvalen-find/options.hpp"
+#include "orvalen-find/remembered.hpp"
 
 namespace orvalen::find_command {
 namespace {
@@ -393,6 +396,40 @@ TEST(Find, EachWritesALinesAnswersBeforeReadingOn) {
   const std::vector<std::string> expected = {"read", "write", "read", "write",
                                              "read", "write", "read"};
   EXPECT_EQ(io.events, expected);
+}
+
+// Two texts of one slot: each holds only its own records, the later taking the
+// slot over; and a text or answer too big to keep is never kept.
+TEST(Find, ARememberedFindIsOnlyItsOwnTexts) {
+  auto remembered = std::make_unique<RememberedFinds>();
+  std::string first = "ny";
+  std::string second;
+  for (int i = 0; second.empty(); ++i) {
+    const std::string text = "n" + std::to_string(i);
+    if (&remembered->slot_for(text) == &remembered->slot_for(first)) {
+      second = text;
+    }
+  }
+  RememberedFind& slot = remembered->slot_for(first);
+  EXPECT_FALSE(slot.holds(first));
+  const Records first_found = find(first);
+  ASSERT_TRUE(RememberedFind::fits(first, first_found));
+  slot.keep(first, first_found);
+  EXPECT_TRUE(slot.holds(first));
+  EXPECT_FALSE(slot.holds(second));
+  EXPECT_FALSE(slot.holds("n"));
+  ASSERT_EQ(slot.size(), first_found.size());
+  for (std::size_t i = 0; i < slot.size(); ++i) {
+    EXPECT_EQ(slot.line(i), first_found.lines()[i].line);
+    EXPECT_EQ(slot.found_by(i), first_found.lines()[i].found_by);
+  }
+  slot.keep(second, find(second));
+  EXPECT_TRUE(slot.holds(second));
+  EXPECT_FALSE(slot.holds(first));
+  EXPECT_EQ(slot.size(), 0U);
+  EXPECT_FALSE(RememberedFind::fits(std::string(33, ' ') + "ny", find("ny")));
+  EXPECT_FALSE(RememberedFind::fits("in", find("in")));  // 41 records
+  EXPECT_TRUE(RememberedFind::fits(std::string(30, ' ') + "ny", find("ny")));
 }
 
 TEST(Find, AWriteThatFailsIsReportedWithStatus2) {

@@ -1,0 +1,78 @@
+// What --each has found for the short lines it has read, so that a line that
+// comes again (a column of codes, a log that names the same places) costs one
+// look-up, not a search. A fixed table, allocated nowhere and never grown: each
+// text has one slot, by a hash of its bytes, which a later text of the same slot
+// takes over, so that memory stays the same however many lines come.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "core/records.hpp"
+
+namespace orvalen::find_command {
+
+// A text's records as --each writes them: each line and how it was found.
+class RememberedFind {
+ public:
+  static constexpr std::size_t kLongestText = 32;
+  static constexpr std::size_t kMostRecords = 32;
+
+  [[nodiscard]] static bool fits(std::string_view text, const Records& records) {
+    return text.size() <= kLongestText && records.size() <= kMostRecords;
+  }
+
+  // Only where fits(text, records).
+  void keep(std::string_view text, const Records& records) {
+    used_ = true;
+    text_size_ = static_cast<std::uint8_t>(text.size());
+    std::copy(text.begin(), text.end(), text_.begin());
+    count_ = static_cast<std::uint8_t>(records.size());
+    for (std::size_t i = 0; i < count_; ++i) {
+      lines_[i] = records.lines()[i].line;
+      found_by_[i] = records.lines()[i].found_by;
+    }
+  }
+
+  [[nodiscard]] bool holds(std::string_view text) const {
+    return used_ && text.size() == text_size_ &&
+           std::equal(text.begin(), text.end(), text_.begin());
+  }
+
+  [[nodiscard]] std::size_t size() const { return count_; }
+  [[nodiscard]] std::size_t line(std::size_t i) const { return lines_[i]; }
+  [[nodiscard]] FoundBy found_by(std::size_t i) const { return found_by_[i]; }
+
+ private:
+  bool used_ = false;
+  std::uint8_t text_size_ = 0;
+  std::uint8_t count_ = 0;
+  std::array<char, kLongestText> text_{};
+  std::array<std::uint16_t, kMostRecords> lines_{};
+  std::array<FoundBy, kMostRecords> found_by_{};
+};
+
+class RememberedFinds {
+ public:
+  static constexpr std::size_t kSlots = 1024;
+
+  // The text's slot, which holds(text) where it was kept.
+  RememberedFind& slot_for(std::string_view text) { return slots_[hash(text) % kSlots]; }
+
+ private:
+  // FNV-1a: a few instructions a byte, and the slots' texts spread evenly.
+  static std::uint32_t hash(std::string_view text) {
+    std::uint32_t hash = 2166136261U;
+    for (const char c : text) {
+      hash = (hash ^ static_cast<unsigned char>(c)) * 16777619U;
+    }
+    return hash;
+  }
+
+  std::array<RememberedFind, kSlots> slots_{};
+};
+
+}  // namespace orvalen::find_command
