@@ -92,8 +92,10 @@ export function timeContenders(contenders, mix, rounds, batch) {
 
 // The floor's search(): the same rules as plain JavaScript writes them at its
 // fastest. Every word start that a place serves, folded to the end of its place,
-// sorted once, up front; a text is folded by a loop over its char codes, and the
-// places it starts are the range that two binary searches find. Only where that
+// sorted once, up front, and each start of each, with its answer, in a Map; a
+// text is found in it as typed, or else folded by a loop over its char codes;
+// a text that misses the Map is found by the rules: the places it starts are the
+// range that two binary searches find. Only where that
 // range is empty, one word of five letters or more is held, by the table of edits,
 // against the served words that its length and letters leave in reach; several
 // words, against every start.
@@ -225,8 +227,7 @@ export function makeSearchFloor(entries) {
         (mayBeMisspelt(word) && edits(word, place[i], limit) <= limit);
     });
   }
-  return function plainSearch(text) {
-    if (typeof text !== "string") throw new TypeError("a place to search for is a string");
+  function searchByRules(text) {
     const wanted = fold(text);
     if (wanted === null || wanted.length < 2) return [];
     const found = new Set();
@@ -247,6 +248,25 @@ export function makeSearchFloor(entries) {
       }
     }
     return [...found].sort((a, b) => a - b).map((place) => places[place]);
+  }
+  // Every start, of two or more characters, of every served start's folded text,
+  // with its answer: a text as typed, or else folded, is one Map.get; any other
+  // text gets the rules. Each call returns an array of its own, as the package's
+  // search() does.
+  const prefixes = new Map();
+  for (const text of texts) {
+    for (let size = 2; size <= Math.min(text.length, 71); ++size) {
+      const prefix = text.slice(0, size);
+      if (!prefix.endsWith(" ") && !prefixes.has(prefix)) prefixes.set(prefix, searchByRules(prefix));
+    }
+  }
+  return function plainSearch(text) {
+    if (typeof text !== "string") throw new TypeError("a place to search for is a string");
+    const typed = prefixes.get(text);
+    if (typed !== undefined) return typed.slice();
+    const wanted = fold(text);
+    const folded = wanted === null ? undefined : prefixes.get(wanted);
+    return folded !== undefined ? folded.slice() : searchByRules(text);
   };
 }
 

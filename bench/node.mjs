@@ -110,15 +110,15 @@ const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1]
 
 // Each run a fresh process, which times itself: performance.now() before it
 // imports the package to after its first lookup("212"). Beside it, the same for a
-// package of the same files and loader path whose lookup() is plain JavaScript
-// that returns the lines for 212; the two alternate.
+// plain-JavaScript package of the same files and loader path: the directory's
+// entries as a literal and the floor's direct index over them; the two alternate.
 const scratch = mkdtempSync(join(tmpdir(), "orvalen-bench-"));
 const plainPackage = join(scratch, "plain-package");
 mkdirSync(plainPackage);
 copyFileSync(join(folder, "package.json"), join(plainPackage, "package.json"));
 writeFileSync(join(plainPackage, "orvalen.mjs"),
-  `const lines = Object.freeze(${JSON.stringify(lookup("212"))});\n` +
-  "const lookup = (code) => (code === \"212\" ? lines : null), answer = lookup, entries = lookup, search = lookup;\n" +
+  `const makeFloor = ${makeFloor};\nconst all = ${JSON.stringify(entries())};\n` +
+  "const { plainLookup: lookup, plainAnswer: answer } = makeFloor(all), entries = () => all, search = lookup;\n" +
   "export { answer, lookup, entries, search };\n");
 const startScript = (packageFolder) => {
   const url = JSON.stringify(pathToFileURL(join(packageFolder, "orvalen.mjs")).href);

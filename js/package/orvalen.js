@@ -63,15 +63,17 @@ function makeState() {
     readerSet: false,
     answers: [],
     lines: [],
-    positions: new Map(),
-    linesByText: new Map(),
-    numberLines: new Map(),
+    // What each function has answered for the texts it has seen (remember).
+    positions: makeMemo(rememberedLength),
+    linesByText: makeMemo(rememberedLength),
+    numberLines: makeMemo(rememberedNumberLength),
+    searched: makeMemo(rememberedPlaceLength),
+    found: makeMemo(rememberedFoundLength),
     linesByPosition: [],
     // Records by the first of their units, their line and how they were found;
     // a place's by its mark too, which another text may change.
     recordsBy: new Array(4096),
     marksBy: new Array(4096),
-    found: new Map(),
     entries: [],
     placeLines: [],
     allEntries: null,
@@ -168,27 +170,42 @@ function notAString(what, value) {
 // What a function has answered for the texts it has seen. The core decides
 // every text first; a short one that it has (a code or a number as typed) is
 // answered again from a map of at most rememberedTexts texts, each of at most
-// the function's own number of units, emptied when full, so that no stream of
-// distinct texts grows the heap by more than that. Only a string is ever a key,
-// so that anything else misses the map and meets the function's TypeError.
+// the function's own number of units, whose answers hold at most rememberedItems
+// lines or records in all, emptied when full, so that no stream of distinct
+// texts grows the heap by more than that. Only a string is ever a key, so that
+// anything else misses the map and meets the function's TypeError.
 const rememberedTexts = 4096;
+const rememberedItems = 65536;
+// The longest text each remembers: a code, a number as people write it ("+44
+// (0)20 7946 0958 ext. 1234"), a place, and any of them for find().
+const rememberedLength = 8;
+const rememberedNumberLength = 32;
+const rememberedPlaceLength = 32;
+const rememberedFoundLength = 16;
 
-function remember(map, text, longest, value) {
-  if (text.length <= longest) {
-    if (map.size === rememberedTexts) map.clear();
-    map.set(text, value);
+function makeMemo(longest) {
+  return { answers: new Map(), longest, items: 0 };
+}
+
+function remember(memo, text, value, items = 0) {
+  if (text.length <= memo.longest) {
+    if (memo.answers.size === rememberedTexts || memo.items + items > rememberedItems) {
+      memo.answers.clear();
+      memo.items = 0;
+    }
+    memo.answers.set(text, value);
+    memo.items += items;
   }
   return value;
 }
 
 // The position of the entry that orvalen <code> answers with, or entryCount.
-const rememberedLength = 8;
 
 function positionOf(made, code) {
   if (typeof code !== "string") throw notAString("a code", code);
-  const known = made.positions.get(code);
+  const known = made.positions.answers.get(code);
   if (known !== undefined) return known;
-  return remember(made.positions, code, rememberedLength, ask(made, made.core.find, code));
+  return remember(made.positions, code, ask(made, made.core.find, code));
 }
 
 function bytesOf(core, pointer, size) {
@@ -236,8 +253,8 @@ function answer(code) {
 /** The lines of the entry that the code finds, or null where none does. */
 function lookup(code) {
   const made = ready();
-  const known = made.linesByText.get(code);
-  return known !== undefined ? known : remember(made.linesByText, code, rememberedLength, linesOf(made, code));
+  const known = made.linesByText.answers.get(code);
+  return known !== undefined ? known : remember(made.linesByText, code, linesOf(made, code));
 }
 
 function linesOf(made, code) {
@@ -277,11 +294,21 @@ function searchCore(place) {
  * both folded, outside what a place excludes; or else, for one word of five
  * letters or more, the nearest spelling. In directory order, each once. */
 function search(place) {
-  const { made, count } = searchCore(place);
-  const lines = new Array(count);
+  const made = ready();
+  const known = made.searched.answers.get(place);
+  return known !== undefined ? known.slice() : searchLines(made, place);
+}
+
+// The lines that the core finds for a text; a copy remembered, which never leaves
+// the package, and from which each later call makes its own array (a frozen
+// array would be safe to hand out, but a copy of one takes V8's slow path).
+function searchLines(made, place) {
+  const { count } = searchCore(place);
+  const lines = [];
   for (let i = 0; i < count; ++i) {
-    lines[i] = placeLineAt(made, made.units[made.foundAt + i]);
+    lines.push(placeLineAt(made, made.units[made.foundAt + i]));
   }
+  remember(made.searched, place, lines.slice(), count);
   return lines;
 }
 
@@ -301,12 +328,9 @@ function searchMarked(place) {
 /** The one directory line that a whole telephone number leads to, or null. */
 function lookupNumber(number) {
   const made = ready();
-  const known = made.numberLines.get(number);
-  return known !== undefined ? known : remember(made.numberLines, number, rememberedNumberLength, numberLineOf(made, number));
+  const known = made.numberLines.answers.get(number);
+  return known !== undefined ? known : remember(made.numberLines, number, numberLineOf(made, number));
 }
-
-// A number as people write it is longer than a code: "+44 (0)20 7946 0958 ext. 1234".
-const rememberedNumberLength = 32;
 
 function numberLineOf(made, number) {
   if (typeof number !== "string") throw notAString("a telephone number", number);
@@ -355,18 +379,15 @@ function recordAt(made, at) {
   return record;
 }
 
-// find()'s answer to each text of up to rememberedFoundLength units, frozen.
-const rememberedFoundLength = 16;
-
 /** What orvalen-find answers for the text, as records: the lines of the entry
  * that lookup finds, then lookupNumber's line, then search's, each line once. */
 function find(text) {
   if (typeof text !== "string") throw notAString("a text to find", text);
   const made = ready();
-  const known = made.found.get(text);
+  const known = made.found.answers.get(text);
   if (known !== undefined) return known;
   const count = ask(made, made.core.find_records, text);
   const records = new Array(count);
   for (let i = 0; i < count; ++i) records[i] = recordAt(made, made.recordsAt + 3 * i);
-  return remember(made.found, text, rememberedFoundLength, Object.freeze(records));
+  return remember(made.found, text, Object.freeze(records), count);
 }

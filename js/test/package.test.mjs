@@ -249,14 +249,18 @@ console.log(JSON.stringify({ grown: process.memoryUsage().heapUsed - before }));
   assert.ok(grown <= 8 * 1024 * 1024, `the heap grew by ${grown} bytes`);
 });
 
-// find() remembers its answers and its records as boundedly: 100,000 distinct
+// find() and search() remember their answers as boundedly: 100,000 distinct
 // short texts, each the start of a word of a place after blanks and tabs, many
-// times what it keeps, grow the heap by no more than 8 MiB, and a remembered
-// answer is the one the core gave.
-test("distinct texts for find do not grow the heap by more than 8 MiB", () => {
-  const script = `const { find, entries } = require(${JSON.stringify(join(folder, "orvalen.cjs"))});
+// times what they keep, grow the heap by no more than 8 MiB, and a remembered
+// answer is the one the core gave; search() gives a new array each time.
+test("distinct texts for find and search do not grow the heap by more than 8 MiB", () => {
+  const script = `const { find, search, entries } = require(${JSON.stringify(join(folder, "orvalen.cjs"))});
 const first = find("ma");
 if (find("ma") !== first || find(" ma").length !== first.length) throw new Error("remembered wrongly");
+const lines = search("ma");
+lines.pop();
+const unremembered = JSON.stringify(search(" ".repeat(40) + "ma"));
+if (JSON.stringify(search("ma")) !== unremembered || search("ma") === search("ma")) throw new Error("remembered wrongly");
 const starts = new Set();
 for (const { lines } of entries()) {
   for (const line of lines) {
@@ -272,7 +276,7 @@ for (let pattern = 2; texts.length < 100000; ++pattern) {
 globalThis.gc();
 const before = process.memoryUsage().heapUsed;
 let found = 0;
-for (const text of texts) found += find(text).length;
+for (const text of texts) found += find(text).length + search(text).length;
 globalThis.gc();
 console.log(JSON.stringify({ grown: process.memoryUsage().heapUsed - before, found }));`;
   const printed = execFileSync(process.execPath, ["--expose-gc", "--input-type=commonjs", "-e", script], { encoding: "utf8" });
