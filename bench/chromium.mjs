@@ -30,7 +30,10 @@ try {
         contenders[\`orvalen search("\${text}")\`] = () => search(text);
         contenders[\`plain search("\${text}")\`] = () => plainSearch(text);
       }
-      const perCall = timeContenders(contenders, makeMix(entries()), rounds, batch).perCall;
+      // A search's batch is as large as the others': what it remembers answers in
+      // tens of nanoseconds, which a page's coarse clock tells apart only over
+      // many calls.
+      const perCall = timeContenders(contenders, makeMix(entries()), rounds, batch, 1).perCall;
       Object.assign(perCall, timeContenders({ "orvalen lookupNumber()": lookupNumber,
         "plain lookupNumber()": plainLookupNumber }, makeNumberMix(), rounds, batch / 10).perCall);
       return { perCall, version: navigator.userAgent.match(/Chrome\\/[0-9.]+/)[0] };`),

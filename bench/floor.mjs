@@ -73,17 +73,19 @@ export function makeMix(entries) {
 }
 
 // Nanoseconds a call of each contender on the mix: the median of rounds, each a
-// batch of calls of every contender in turn.
-export function timeContenders(contenders, mix, rounds, batch) {
+// batch of calls of every contender in turn; a search's batch is searchShare of
+// the others'.
+export function timeContenders(contenders, mix, rounds, batch, searchShare = 1 / 20) {
   const now = typeof process === "object" ? () => Number(process.hrtime.bigint()) : () => performance.now() * 1e6;
   const times = Object.fromEntries(Object.keys(contenders).map((name) => [name, []]));
   let sink = 0;
-  for (let round = 0; round < rounds; ++round) {
+  // A first round untimed, so that every contender meets the timed ones warm.
+  for (let round = -1; round < rounds; ++round) {
     for (const [name, call] of Object.entries(contenders)) {
-      const calls = name.includes("search") ? batch / 20 : batch;
+      const calls = name.includes("search") ? Math.round(batch * searchShare) : batch;
       const start = now();
       for (let i = 0; i < calls; ++i) sink += call(mix[i % mix.length]) === null ? 0 : 1;
-      times[name].push((now() - start) / calls);
+      if (round >= 0) times[name].push((now() - start) / calls);
     }
   }
   const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
