@@ -63,12 +63,6 @@ function makeState() {
     readerSet: false,
     answers: [],
     lines: [],
-    // What each function has answered for the texts it has seen (remember).
-    positions: makeMemo(rememberedLength),
-    linesByText: makeMemo(rememberedLength),
-    numberLines: makeMemo(rememberedNumberLength),
-    searched: makeMemo(rememberedPlaceLength),
-    found: makeMemo(rememberedFoundLength),
     linesByPosition: [],
     // Records by the first of their units, their line and how they were found;
     // a place's by its mark too, which another text may change.
@@ -199,13 +193,23 @@ function remember(memo, text, value, items = 0) {
   return value;
 }
 
+// What each function has answered for the texts it has seen, kept beside the
+// module rather than in it, so that a text asked again is answered before the
+// module is even reached.
+const positions = makeMemo(rememberedLength);
+const linesByText = makeMemo(rememberedLength);
+const answersByText = makeMemo(rememberedLength);
+const numberLines = makeMemo(rememberedNumberLength);
+const searchedLines = makeMemo(rememberedPlaceLength);
+const foundRecords = makeMemo(rememberedFoundLength);
+
 // The position of the entry that orvalen <code> answers with, or entryCount.
 
 function positionOf(made, code) {
   if (typeof code !== "string") throw notAString("a code", code);
-  const known = made.positions.answers.get(code);
+  const known = positions.answers.get(code);
   if (known !== undefined) return known;
-  return remember(made.positions, code, ask(made, made.core.find, code));
+  return remember(positions, code, ask(made, made.core.find, code));
 }
 
 function bytesOf(core, pointer, size) {
@@ -245,16 +249,19 @@ function placeLineAt(made, position) {
 /** What `orvalen <code>` writes, byte for byte: title line, empty line, the
  * entry's lines or "Invalid Code!", each ended by CRLF. */
 function answer(code) {
-  const made = ready();
+  const known = answersByText.answers.get(code);
+  return known !== undefined ? known : remember(answersByText, code, answerOf(ready(), code));
+}
+
+function answerOf(made, code) {
   const position = positionOf(made, code);
   return made.answers[position] ?? (made.answers[position] = makeAnswer(made, position));
 }
 
 /** The lines of the entry that the code finds, or null where none does. */
 function lookup(code) {
-  const made = ready();
-  const known = made.linesByText.answers.get(code);
-  return known !== undefined ? known : remember(made.linesByText, code, linesOf(made, code));
+  const known = linesByText.answers.get(code);
+  return known !== undefined ? known : remember(linesByText, code, linesOf(ready(), code));
 }
 
 function linesOf(made, code) {
@@ -294,9 +301,8 @@ function searchCore(place) {
  * both folded, outside what a place excludes; or else, for one word of five
  * letters or more, the nearest spelling. In directory order, each once. */
 function search(place) {
-  const made = ready();
-  const known = made.searched.answers.get(place);
-  return known !== undefined ? known.slice() : searchLines(made, place);
+  const known = searchedLines.answers.get(place);
+  return known !== undefined ? known.slice() : searchLines(ready(), place);
 }
 
 // The lines that the core finds for a text; a copy remembered, which never leaves
@@ -308,7 +314,7 @@ function searchLines(made, place) {
   for (let i = 0; i < count; ++i) {
     lines.push(placeLineAt(made, made.units[made.foundAt + i]));
   }
-  remember(made.searched, place, lines.slice(), count);
+  remember(searchedLines, place, lines.slice(), count);
   return lines;
 }
 
@@ -327,9 +333,8 @@ function searchMarked(place) {
 
 /** The one directory line that a whole telephone number leads to, or null. */
 function lookupNumber(number) {
-  const made = ready();
-  const known = made.numberLines.answers.get(number);
-  return known !== undefined ? known : remember(made.numberLines, number, numberLineOf(made, number));
+  const known = numberLines.answers.get(number);
+  return known !== undefined ? known : remember(numberLines, number, numberLineOf(ready(), number));
 }
 
 function numberLineOf(made, number) {
@@ -382,12 +387,12 @@ function recordAt(made, at) {
 /** What orvalen-find answers for the text, as records: the lines of the entry
  * that lookup finds, then lookupNumber's line, then search's, each line once. */
 function find(text) {
+  const known = foundRecords.answers.get(text);
+  if (known !== undefined) return known;
   if (typeof text !== "string") throw notAString("a text to find", text);
   const made = ready();
-  const known = made.found.answers.get(text);
-  if (known !== undefined) return known;
   const count = ask(made, made.core.find_records, text);
   const records = new Array(count);
   for (let i = 0; i < count; ++i) records[i] = recordAt(made, made.recordsAt + 3 * i);
-  return remember(made.found, text, Object.freeze(records), count);
+  return remember(foundRecords, text, Object.freeze(records), count);
 }
