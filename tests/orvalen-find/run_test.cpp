@@ -405,7 +405,8 @@ TEST(Find, ARememberedFindIsOnlyItsOwnTexts) {
   std::string first = "ny";
   std::string second;
   for (int i = 0; second.empty(); ++i) {
-    const std::string text = "n" + std::to_string(i);
+    std::string text(1, 'n');
+    text += std::to_string(i);
     if (&remembered->slot_for(text) == &remembered->slot_for(first)) {
       second = text;
     }
