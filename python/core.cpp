@@ -149,12 +149,14 @@ PyObject* remembered_in(const Memo& memo, PyObject* text) {
   return PyUnicode_CheckExact(text) != 0 ? PyDict_GetItemWithError(memo.answers, text) : nullptr;
 }
 
-// Keeps the answer, of items lines or records, for a text of up to longest code
-// points; false only where that failed (with Python's error set).
-bool remember(Memo& memo, PyObject* text, Py_ssize_t longest, PyObject* answer, Py_ssize_t items) {
+// Keeps the answer for a text of up to longest code points, and counts the lines
+// or records that a tuple holds; false only where that failed (with Python's
+// error set).
+bool remember(Memo& memo, PyObject* text, Py_ssize_t longest, PyObject* answer) {
   if (PyUnicode_CheckExact(text) == 0 || PyUnicode_GetLength(text) > longest) {
     return true;
   }
+  const Py_ssize_t items = PyTuple_Check(answer) != 0 ? PyTuple_Size(answer) : 0;
   if (PyDict_Size(memo.answers) >= kMaxRemembered || memo.items + items > kMaxRememberedItems) {
     PyDict_Clear(memo.answers);
     memo.items = 0;
@@ -163,23 +165,35 @@ bool remember(Memo& memo, PyObject* text, Py_ssize_t longest, PyObject* answer, 
   return PyDict_SetItem(memo.answers, text, answer) == 0;
 }
 
-PyObject* lookup(PyObject* module, PyObject* code) {
-  State& state = state_of(module);
-  PyObject* remembered = remembered_in(state.looked_up, code);
+// What the memo holds for the text, or else what answer_of() makes for it (a new
+// reference), remembered: a new reference, or nullptr with Python's error set.
+// Anything but a str is a TypeError that says what the function takes.
+template <typename AnswerOf>
+PyObject* remembered_answer(Memo& memo, PyObject* text, Py_ssize_t longest, const char* what,
+                            AnswerOf answer_of) {
+  PyObject* remembered = remembered_in(memo, text);
   if (remembered != nullptr) {
     return new_reference(remembered);
   }
   if (PyErr_Occurred() != nullptr) {
     return nullptr;
   }
-  if (!PyUnicode_Check(code)) {
-    return not_a_str("a code", code);
+  if (!PyUnicode_Check(text)) {
+    return not_a_str(what, text);
   }
-  const CodePoints units(code);
-  const std::size_t position = orvalen::position_of(units);
-  PyObject* lines = position < kEntryCount ? state.lines[position] : Py_None;
-  return remember(state.looked_up, code, kMaxRememberedCodeLength, lines, 0) ? new_reference(lines)
-                                                                             : nullptr;
+  PyObject* answer = answer_of();
+  if (answer != nullptr && !remember(memo, text, longest, answer)) {
+    Py_CLEAR(answer);
+  }
+  return answer;
+}
+
+PyObject* lookup(PyObject* module, PyObject* code) {
+  State& state = state_of(module);
+  return remembered_answer(state.looked_up, code, kMaxRememberedCodeLength, "a code", [&] {
+    const std::size_t position = orvalen::position_of(CodePoints(code));
+    return new_reference(position < kEntryCount ? state.lines[position] : Py_None);
+  });
 }
 
 PyObject* answer(PyObject* module, PyObject* code) {
@@ -213,22 +227,8 @@ PyObject* search_lines(const State& state, PyObject* text) {
 
 PyObject* search(PyObject* module, PyObject* text) {
   State& state = state_of(module);
-  PyObject* remembered = remembered_in(state.searched, text);
-  if (remembered != nullptr) {
-    return new_reference(remembered);
-  }
-  if (PyErr_Occurred() != nullptr) {
-    return nullptr;
-  }
-  if (!PyUnicode_Check(text)) {
-    return not_a_str("a place to search for", text);
-  }
-  PyObject* lines = search_lines(state, text);
-  if (lines != nullptr &&
-      !remember(state.searched, text, kMaxRememberedPlaceLength, lines, PyTuple_Size(lines))) {
-    Py_CLEAR(lines);
-  }
-  return lines;
+  return remembered_answer(state.searched, text, kMaxRememberedPlaceLength, "a place to search for",
+                           [&] { return search_lines(state, text); });
 }
 
 PyObject* lookup_number(PyObject* module, PyObject* number) {
@@ -349,24 +349,13 @@ PyObject* found_records(State& state, PyObject* text) {
 // remembers for the text, or that the core finds.
 PyObject* find(PyObject* module, PyObject* text) {
   State& state = state_of(module);
-  PyObject* remembered = remembered_in(state.found, text);
-  if (remembered != nullptr) {
-    return PySequence_List(remembered);
-  }
-  if (PyErr_Occurred() != nullptr) {
-    return nullptr;
-  }
-  if (!PyUnicode_Check(text)) {
-    return not_a_str("a text to find", text);
-  }
-  PyObject* records = found_records(state, text);
+  PyObject* records =
+      remembered_answer(state.found, text, kMaxRememberedFoundLength, "a text to find",
+                        [&] { return found_records(state, text); });
   if (records == nullptr) {
     return nullptr;
   }
-  PyObject* list =
-      remember(state.found, text, kMaxRememberedFoundLength, records, PyTuple_Size(records))
-          ? PySequence_List(records)
-          : nullptr;
+  PyObject* list = PySequence_List(records);
   Py_DECREF(records);
   return list;
 }
