@@ -204,7 +204,6 @@ const searchedLines = makeMemo(rememberedPlaceLength);
 const foundRecords = makeMemo(rememberedFoundLength);
 
 // The position of the entry that orvalen <code> answers with, or entryCount.
-
 function positionOf(made, code) {
   if (typeof code !== "string") throw notAString("a code", code);
   const known = positions.answers.get(code);
@@ -302,14 +301,14 @@ function searchCore(place) {
  * letters or more, the nearest spelling. In directory order, each once. */
 function search(place) {
   const known = searchedLines.answers.get(place);
-  return known !== undefined ? known.slice() : searchLines(ready(), place);
+  return known !== undefined ? known.slice() : searchLines(place);
 }
 
 // The lines that the core finds for a text; a copy remembered, which never leaves
 // the package, and from which each later call makes its own array (a frozen
 // array would be safe to hand out, but a copy of one takes V8's slow path).
-function searchLines(made, place) {
-  const { count } = searchCore(place);
+function searchLines(place) {
+  const { made, count } = searchCore(place);
   const lines = [];
   for (let i = 0; i < count; ++i) {
     lines.push(placeLineAt(made, made.units[made.foundAt + i]));
