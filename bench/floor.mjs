@@ -330,24 +330,20 @@ export function makeNumberFloor(entries) {
     for (let i = at; i < end; ++i) if (!isDigit(b[i])) return false;
     return true;
   };
-  // Whether an extension begins at b[at] and ends the number at end.
+  // Whether blanks or tabs, then 1 to 6 digits, end the number at b[from, end).
+  function digitsEnd(from, end) {
+    while (from < end && (b[from] === 32 || b[from] === 9)) ++from;
+    return digitsOnly(from, end);
+  }
+  // Whether an extension begins at b[at] and ends the number at end: a marker
+  // ("x", "#", ",", ";", "ext", "ext." or "extension"), then its digits.
   function extensionAt(at, end) {
     const c = lower(b[at]);
-    const after = [];
-    if (c === 35 || c === 44 || c === 59) after.push(at + 1);
-    else if (c === 120) after.push(at + 1);
-    else if (c === 101) {
-      const ext = word(at, end, "ext");
-      if (ext >= 0) after.push(ext);
-      if (ext >= 0 && ext < end && b[ext] === 46) after.push(ext + 1);
-      const extension = word(at, end, "extension");
-      if (extension >= 0) after.push(extension);
-    }
-    for (let from of after) {
-      while (from < end && (b[from] === 32 || b[from] === 9)) ++from;
-      if (digitsOnly(from, end)) return true;
-    }
-    return false;
+    if (c === 120 || c === 35 || c === 44 || c === 59) return digitsEnd(at + 1, end);
+    const ext = c === 101 ? word(at, end, "ext") : -1;
+    if (ext < 0) return false;
+    return digitsEnd(ext, end) || (ext < end && b[ext] === 46 && digitsEnd(ext + 1, end)) ||
+      (word(at, end, "extension") >= 0 && digitsEnd(at + 9, end));
   }
   // Whether the parameters after a URI's number, b[at, end), are well formed.
   function parameters(at, end) {
