@@ -37,14 +37,12 @@ class Answers {
     const JsonInput input = lay_out_json_start(start, text, number.text());
     RememberedFind& slot = remembered_.slot_for(text);
     if (slot.holds(text)) {
-      put_objects(input, slot);
+      put_objects(input, slot.lines());
       return;
     }
     const Records records = find(text);
     if (RememberedFind::fits(text, records)) {
       slot.keep(text, records);
-      put_objects(input, slot);
-      return;
     }
     put_objects(input, records.lines());
   }
@@ -61,26 +59,14 @@ class Answers {
 
  private:
   // One object for each record, or one all null where there is none.
-  template <typename Found>
-  void put_objects(const JsonInput& input, const Found& found) {
-    for (std::size_t i = 0; i < found.size(); ++i) {
-      put_json(out_, &input, line_of(found, i), name_of(found_by_of(found, i)));
+  void put_objects(const JsonInput& input, std::span<const FoundLine> found) {
+    for (const FoundLine& record : found) {
+      put_json(out_, &input, record.line, name_of(record.found_by));
     }
-    if (found.size() == 0) {
+    if (found.empty()) {
       put_json(out_, &input, std::nullopt, {});
     }
-    found_ = found_ || found.size() != 0;
-  }
-
-  static std::size_t line_of(const RememberedFind& found, std::size_t i) { return found.line(i); }
-  static std::size_t line_of(std::span<const FoundLine> found, std::size_t i) {
-    return found[i].line;
-  }
-  static FoundBy found_by_of(const RememberedFind& found, std::size_t i) {
-    return found.found_by(i);
-  }
-  static FoundBy found_by_of(std::span<const FoundLine> found, std::size_t i) {
-    return found[i].found_by;
+    found_ = found_ || !found.empty();
   }
 
   Output& out_;

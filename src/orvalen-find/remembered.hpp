@@ -9,13 +9,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "core/records.hpp"
 
 namespace orvalen::find_command {
 
-// A text's records as --each writes them: each line and how it was found.
+// A text's records, kept where the text and they fit.
 class RememberedFind {
  public:
   static constexpr std::size_t kLongestText = 32;
@@ -31,10 +32,7 @@ class RememberedFind {
     text_size_ = static_cast<std::uint8_t>(text.size());
     std::copy(text.begin(), text.end(), text_.begin());
     count_ = static_cast<std::uint8_t>(records.size());
-    for (std::size_t i = 0; i < count_; ++i) {
-      lines_[i] = records.lines()[i].line;
-      found_by_[i] = records.lines()[i].found_by;
-    }
+    std::copy(records.lines().begin(), records.lines().end(), lines_.begin());
   }
 
   [[nodiscard]] bool holds(std::string_view text) const {
@@ -42,17 +40,14 @@ class RememberedFind {
            std::equal(text.begin(), text.end(), text_.begin());
   }
 
-  [[nodiscard]] std::size_t size() const { return count_; }
-  [[nodiscard]] std::size_t line(std::size_t i) const { return lines_[i]; }
-  [[nodiscard]] FoundBy found_by(std::size_t i) const { return found_by_[i]; }
+  [[nodiscard]] std::span<const FoundLine> lines() const { return {lines_.data(), count_}; }
 
  private:
   bool used_ = false;
   std::uint8_t text_size_ = 0;
   std::uint8_t count_ = 0;
   std::array<char, kLongestText> text_{};
-  std::array<std::uint16_t, kMostRecords> lines_{};
-  std::array<FoundBy, kMostRecords> found_by_{};
+  std::array<FoundLine, kMostRecords> lines_{};
 };
 
 class RememberedFinds {

@@ -419,15 +419,15 @@ TEST(Find, ARememberedFindIsOnlyItsOwnTexts) {
   EXPECT_TRUE(slot.holds(first));
   EXPECT_FALSE(slot.holds(second));
   EXPECT_FALSE(slot.holds("n"));
-  ASSERT_EQ(slot.size(), first_found.size());
-  for (std::size_t i = 0; i < slot.size(); ++i) {
-    EXPECT_EQ(slot.line(i), first_found.lines()[i].line);
-    EXPECT_EQ(slot.found_by(i), first_found.lines()[i].found_by);
+  ASSERT_EQ(slot.lines().size(), first_found.size());
+  for (std::size_t i = 0; i < first_found.size(); ++i) {
+    EXPECT_EQ(slot.lines()[i].line, first_found.lines()[i].line);
+    EXPECT_EQ(slot.lines()[i].found_by, first_found.lines()[i].found_by);
   }
   slot.keep(second, find(second));
   EXPECT_TRUE(slot.holds(second));
   EXPECT_FALSE(slot.holds(first));
-  EXPECT_EQ(slot.size(), 0U);
+  EXPECT_TRUE(slot.lines().empty());
   EXPECT_FALSE(RememberedFind::fits(std::string(33, ' ') + "ny", find("ny")));
   EXPECT_FALSE(RememberedFind::fits("in", find("in")));  // 41 records
   EXPECT_TRUE(RememberedFind::fits(std::string(30, ' ') + "ny", find("ny")));
