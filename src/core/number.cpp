@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "compile_time.hpp"
+#include "data/calling_codes.hpp"
 #include "directory.hpp"
 #include "orvalen.hpp"
 
@@ -32,6 +34,25 @@ consteval bool no_code_begins_another() {
   return true;
 }
 static_assert(no_code_begins_another(), "a calling code begins another");
+
+// The generated plan's codes are the ones written out by hand as ranges, which a
+// new release of the plan's data must be checked against.
+consteval number::CodeSet codes_of_the_ranges() {
+  number::CodeSet codes;
+  for (const data::CodeRange& range : data::kCallingCodes) {
+    if (range.first.empty() || range.first.size() > number::kMaxCodeLength ||
+        range.first.size() != range.last.size() || range.first > range.last) {
+      table_is_wrong("a range of calling codes is not two codes of one length, in order");
+    }
+    for (std::size_t slot = number::code_slot(range.first); slot <= number::code_slot(range.last);
+         ++slot) {
+      codes.add(slot);
+    }
+  }
+  return codes;
+}
+static_assert(codes_of_the_ranges() == number::kPlanCodes,
+              "today's generated plan and the written ranges hold different calling codes");
 
 }  // namespace
 

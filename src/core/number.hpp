@@ -33,6 +33,7 @@
 // - anything else gives no line.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -41,7 +42,7 @@
 #include "ascii.hpp"
 #include "built_directory.hpp"
 #include "compile_time.hpp"
-#include "data/calling_codes.hpp"
+#include "data/today/plan.hpp"
 #include "directory.hpp"
 #include "tables.hpp"
 #include "utf8.hpp"
@@ -58,13 +59,31 @@ struct LineAt {
   friend constexpr bool operator==(LineAt, LineAt) = default;
 };
 
+// What a whole number dials: the code that it names (a calling code, or a North
+// American area code) and the first digits after it, as many as tell apart the
+// regions that share a code; nothing where it is no number.
+struct Dialled {
+  static constexpr std::size_t kKeptDigits = 8;  // a code of three, and five after it
+  std::array<char, kKeptDigits> digits{};
+  std::uint8_t code_size = 0;
+  std::uint8_t size = 0;
+  bool area = false;  // the code is an area code
+
+  [[nodiscard]] constexpr bool found() const { return code_size > 0; }
+  [[nodiscard]] constexpr std::string_view code() const { return {digits.data(), code_size}; }
+  // After the code; cut where the digits hold them, as substr could throw.
+  [[nodiscard]] constexpr std::string_view after_code() const {
+    return {digits.data() + code_size, static_cast<std::size_t>(size - code_size)};
+  }
+};
+
 namespace number {
 
 inline constexpr std::size_t kMaxDigits = 15;  // E.164's longest number
 inline constexpr std::size_t kMaxExtensionDigits = 6;
 inline constexpr std::size_t kMaxCodeLength = 3;
 
-// ---- Today's calling codes, as a set for each length ----
+// ---- Today's calling codes, as a set of every length ----
 
 constexpr std::size_t code_value(std::string_view digits) {
   std::size_t value = 0;
@@ -88,6 +107,7 @@ class CodeSet {
   [[nodiscard]] constexpr bool has(std::size_t slot) const {
     return (bits_[slot / 64] >> (slot % 64) & 1U) != 0;
   }
+  friend constexpr bool operator==(const CodeSet&, const CodeSet&) = default;
 
  private:
   std::array<std::uint64_t, (kCodeSlots + 63) / 64> bits_{};
@@ -95,14 +115,11 @@ class CodeSet {
 
 consteval CodeSet plan_codes() {
   CodeSet codes;
-  for (const data::CodeRange& range : data::kCallingCodes) {
-    if (range.first.empty() || range.first.size() > kMaxCodeLength ||
-        range.first.size() != range.last.size() || range.first > range.last) {
-      table_is_wrong("a range of calling codes is not two codes of one length, in order");
+  for (const data::today::CallingCode& code : data::today::kCallingCodes) {
+    if (code.code.empty() || code.code.size() > kMaxCodeLength) {
+      table_is_wrong("a calling code of today's plan is not one to three digits");
     }
-    for (std::size_t slot = code_slot(range.first); slot <= code_slot(range.last); ++slot) {
-      codes.add(slot);
-    }
+    codes.add(code_slot(code.code));
   }
   return codes;
 }
@@ -157,6 +174,15 @@ constexpr LineAt country_line(std::string_view code) {
     return {at, 1};
   }
   return {};
+}
+
+// The directory's line for what a number dials. Not inlined: the reader takes it
+// only for a number that a note follows.
+[[gnu::noinline]] constexpr LineAt directory_line(const Dialled& dialled) {
+  if (!dialled.found()) {
+    return {};
+  }
+  return dialled.area ? area_line(dialled.code()) : country_line(dialled.code());
 }
 
 // ---- The reader ----
@@ -310,21 +336,22 @@ class Body {
   [[nodiscard]] constexpr bool in_number() const { return stage_ == Stage::kNumber; }
   [[nodiscard]] constexpr bool past_label() const { return stage_ >= Stage::kNumber; }
 
-  // The line the number leads to, had the text ended here; inner is true where
-  // what followed is cut off as an extension, so that any white space before it
-  // is inside the number.
+  // The directory's line that the number leads to, had the text ended here;
+  // inner is true where what followed is cut off as an extension, so that any
+  // white space before it is inside the number.
   [[nodiscard]] constexpr LineAt line(bool inner) const {
-    if (invalid_ || (inner && broken_) || (stage_ == Stage::kParameters && !parameters_.valid())) {
+    const NamedCode named = named_code(inner);
+    if (named.at.size == 0) {
       return {};
     }
-    if (!inner && shape_ == kParenthesizedAreaCode && !international_) {
-      return area_line({digits_.data(), size_});
-    }
-    const std::string_view code = code_named();
-    if (code.empty()) {
-      return {};
-    }
-    return north_american() ? area_line(code) : country_line(code);
+    const std::string_view code(digits_.data() + named.at.start, named.at.size);
+    return named.area ? area_line(code) : country_line(code);
+  }
+
+  // What the number dials, had the text ended here, as line() reads it. Not
+  // inlined into the reader's loop, which takes it at every "(".
+  [[nodiscard, gnu::noinline]] constexpr Dialled dialled(bool inner) const {
+    return dialled_from(named_code(inner));
   }
 
  private:
@@ -401,26 +428,60 @@ class Body {
     return !international_ || (size_ > 0 && digits_[0] == '1');
   }
 
-  // The code that the digits name: a North American area code, or a calling code
-  // of the directory's; empty where they make no number. Cut from the digits
-  // where they are known to hold it: substr's check could throw, which the
-  // commands cannot.
-  [[nodiscard]] constexpr std::string_view code_named() const {
-    const std::string_view digits(digits_.data(), size_);
+  // Where the digits hold the code that they name.
+  struct CodeAt {
+    std::size_t start = 0;
+    std::size_t size = 0;
+  };
+  struct NamedCode {
+    CodeAt at;  // none where size is 0
+    bool area = false;
+  };
+
+  [[nodiscard, gnu::always_inline]] constexpr NamedCode named_code(bool inner) const {
+    if (invalid_ || (inner && broken_) || (stage_ == Stage::kParameters && !parameters_.valid())) {
+      return {};
+    }
+    if (!inner && shape_ == kParenthesizedAreaCode && !international_) {
+      return {.at = {.start = 0, .size = size_}, .area = true};
+    }
+    return {.at = code_named(), .area = north_american()};
+  }
+
+  // The code and the digits after it, as many as are kept.
+  [[nodiscard]] constexpr Dialled dialled_from(NamedCode named) const {
+    Dialled dialled;
+    if (named.at.size == 0) {
+      return dialled;
+    }
+    // All eight, whatever the count: one move, and a code starts at most one in.
+    static_assert(Dialled::kKeptDigits + 1 <= std::tuple_size_v<decltype(digits_)>);
+    for (std::size_t i = 0; i < Dialled::kKeptDigits; ++i) {
+      dialled.digits[i] = digits_[named.at.start + i];
+    }
+    dialled.code_size = static_cast<std::uint8_t>(named.at.size);
+    dialled.size =
+        static_cast<std::uint8_t>(std::min(Dialled::kKeptDigits, size_ - named.at.start));
+    dialled.area = named.area;
+    return dialled;
+  }
+
+  // The code that the digits name: a North American area code, or a calling code;
+  // none where they make no number.
+  [[nodiscard]] constexpr CodeAt code_named() const {
     if (north_american()) {
       const bool country_code_first = size_ == 11 || (international_ && size_ == 4);
-      if (country_code_first && digits[0] == '1') {
-        return {digits.data() + 1, 3};
+      if (country_code_first && digits_[0] == '1') {
+        return {.start = 1, .size = 3};
       }
-      return !international_ && size_ == 10 ? std::string_view(digits.data(), 3)
-                                            : std::string_view();
+      return !international_ && size_ == 10 ? CodeAt{.start = 0, .size = 3} : CodeAt{};
     }
     if (size_ >= 1 && size_ <= kMaxCodeLength) {
-      return digits;
+      return {.start = 0, .size = size_};
     }
     return size_ >= 7 && size_ <= kMaxDigits
-               ? std::string_view(digits.data(), plan_code_length(digits))
-               : std::string_view();
+               ? CodeAt{.start = 0, .size = plan_code_length({digits_.data(), size_})}
+               : CodeAt{};
   }
 
   // A separator ends any prefix of "00" or "011" still being read.
@@ -583,7 +644,7 @@ namespace number {
 // keeps the line that the text before it led to.
 class Note {
  public:
-  constexpr void start(LineAt before) {
+  constexpr void start(Dialled before) {
     before_ = before;
     state_ = State::kOpen;
   }
@@ -603,11 +664,11 @@ class Note {
 
   [[nodiscard]] constexpr bool alive() const { return state_ != State::kOff; }
   [[nodiscard]] constexpr bool ends_the_text() const { return state_ == State::kClosed; }
-  [[nodiscard]] constexpr LineAt before() const { return before_; }
+  [[nodiscard]] constexpr const Dialled& before() const { return before_; }
 
  private:
   enum class State : std::uint8_t { kOff, kOpen, kClosed };
-  LineAt before_;
+  Dialled before_;
   State state_ = State::kOff;
 };
 
@@ -638,16 +699,27 @@ class NumberReader {
     return body_.invalid() && !spelled_.alive() && !single_.alive() && !note_.alive();
   }
 
-  // The line that the text read so far leads to.
-  [[nodiscard]] constexpr LineAt line() const {
+  // What the text read so far dials.
+  [[nodiscard]] constexpr Dialled dialled() const {
     if (code_points_.unfinished()) {
       // The text ended inside a character: it is read as one that no number has.
       NumberReader ended = *this;
       ended.code_points_ = {};
       ended.read(number::kOther);
+      return ended.dialled();
+    }
+    return note_.ends_the_text() ? note_.before() : dialled_before_note();
+  }
+
+  // The directory's line that the text read so far leads to.
+  [[nodiscard]] constexpr LineAt line() const {
+    if (code_points_.unfinished()) {
+      NumberReader ended = *this;
+      ended.code_points_ = {};
+      ended.read(number::kOther);
       return ended.line();
     }
-    return note_.ends_the_text() ? note_.before() : line_before_note();
+    return note_.ends_the_text() ? number::directory_line(note_.before()) : line_before_note();
   }
 
  private:
@@ -656,7 +728,7 @@ class NumberReader {
   [[gnu::always_inline]] constexpr void read(char c) {
     note_.push(c);
     if (c == '(' && body_.past_label()) {
-      note_.start(line_before_note());
+      note_.start(dialled_before_note());
     }
     if (body_.in_number() && !body_.invalid()) {
       const char small = to_small(c);
@@ -685,6 +757,16 @@ class NumberReader {
       return single_.before().line(true);
     }
     return body_.line(false);
+  }
+
+  [[nodiscard]] constexpr Dialled dialled_before_note() const {
+    if (spelled_.ends_the_text()) {
+      return spelled_.before().dialled(true);
+    }
+    if (single_.ends_the_text()) {
+      return single_.before().dialled(true);
+    }
+    return body_.dialled(false);
   }
 
   Utf8Decoder code_points_;

@@ -207,8 +207,10 @@ struct Mark {
 // one text, each ended by CR (and LF), exact as stored; each place's line starts
 // at its line start, and a place is served from each of its word starts, which
 // stand sorted by what follows them, folded, so that the starts that a text
-// begins lie in one range that a binary search finds.
-class PlaceIndex {
+// begins lie in one range that a binary search finds. It holds at most
+// kMaxPlaces places.
+template <std::size_t kMaxPlaces>
+class BasicPlaceIndex {
  public:
   // Words begin with a-z or 0-9 alone, which sort 0 to 9, then a to z: the
   // slot of a word's first character among them, or kFirstCharacters for what
@@ -224,12 +226,11 @@ class PlaceIndex {
   // the word's length: near_firsts, where each run starts among the sorted
   // starts; near_counts, how many starts it holds; near_by_length[n], where the
   // runs of words of n characters start among them, and [n + 1] where they end.
-  constexpr PlaceIndex(std::string_view lines, std::span<const std::uint16_t> line_starts,
-                       std::span<const std::uint16_t> word_starts,
-                       std::span<const std::uint16_t> near_firsts,
-                       std::span<const std::uint8_t> near_counts,
-                       std::span<const std::uint16_t> near_by_length,
-                       std::span<const std::uint16_t, kFirstCharacters + 1> first_character_starts)
+  constexpr BasicPlaceIndex(
+      std::string_view lines, std::span<const std::uint16_t> line_starts,
+      std::span<const std::uint16_t> word_starts, std::span<const std::uint16_t> near_firsts,
+      std::span<const std::uint8_t> near_counts, std::span<const std::uint16_t> near_by_length,
+      std::span<const std::uint16_t, kFirstCharacters + 1> first_character_starts)
       : lines_(lines),
         line_starts_(line_starts),
         word_starts_(word_starts),
@@ -319,9 +320,9 @@ class PlaceIndex {
     }
 
    private:
-    std::array<std::uint64_t, (kMaxSearchResults + 63) / 64> found_{};
-    std::array<std::uint16_t, kMaxSearchResults> at_;
-    std::array<std::uint8_t, kMaxSearchResults> size_;
+    std::array<std::uint64_t, (kMaxPlaces + 63) / 64> found_{};
+    std::array<std::uint16_t, kMaxPlaces> at_;
+    std::array<std::uint8_t, kMaxPlaces> size_;
   };
 
   // How the place from a word start compares with wanted, as read_place reads
@@ -532,6 +533,9 @@ class PlaceIndex {
   std::span<const std::uint16_t> near_by_length_;
   std::span<const std::uint16_t, kFirstCharacters + 1> first_character_starts_;
 };
+
+// The directory's places.
+using PlaceIndex = BasicPlaceIndex<kMaxSearchResults>;
 
 // What a search found: lines of the directory, exact as stored, in directory
 // order, each with where its match lies; and whether they are the nearest

@@ -1,7 +1,9 @@
 // Today's international calling codes (ITU-T E.164), the codes that a whole number
-// in international form can begin with: a snapshot, kept apart from the
-// directory, whose codes are those of its day. A range stands for every code from
-// its first to its last; no code begins another, as the build checks.
+// in international form can begin with, written out by hand: the number reader
+// reads the generated plan (today/plan.hpp), which the build checks holds just
+// these, so that a new release of the plan's data cannot change them unseen. A
+// range stands for every code from its first to its last; no code begins
+// another, as the build checks.
 #pragma once
 
 #include <array>
