@@ -332,7 +332,8 @@ PyObject* remembered_record(State& state, const orvalen::FoundLine& found,
 
 // find()'s records for the text, as the core finds them: a new tuple.
 PyObject* found_records(State& state, PyObject* text) {
-  const orvalen::Records found = orvalen::find_records_of(CodePoints(text), orvalen::built::kLines);
+  const orvalen::Records found = orvalen::find_records_of<orvalen::Sources::kDirectoryOnly>(
+      CodePoints(text), orvalen::built::kLines);
   PyObject* records = PyTuple_New(static_cast<Py_ssize_t>(found.size()));
   for (std::size_t i = 0; records != nullptr && i < found.size(); ++i) {
     PyObject* record = remembered_record(state, found.lines()[i], found[i]);

@@ -9,6 +9,7 @@
 #include "orvalen.hpp"
 #include "questions.hpp"
 #include "records.hpp"
+#include "today.hpp"
 
 namespace orvalen {
 namespace {
@@ -39,8 +40,27 @@ consteval bool lines_are_told_apart_by_their_bytes() {
 }
 static_assert(lines_are_told_apart_by_their_bytes());
 
+// Every record of today's plan has a region, and time zones but for the codes of
+// no country, to which no zone belongs.
+static_assert(std::all_of(today::kSources.begin(), today::kSources.end(),
+                          [](const today::Source& source) {
+                            return !source.region.empty() && (source.region == today::kNoCountry) ==
+                                                                 source.time_zones.empty();
+                          }),
+              "a record of today's plan lacks its region or its time zones");
+
 }  // namespace
 
-Records find(std::string_view text) { return find_records(text, built::kLines); }
+Records find(std::string_view text, Sources sources) {
+  switch (sources) {
+    case Sources::kDirectoryOnly:
+      return find_records<Sources::kDirectoryOnly>(text, built::kLines);
+    case Sources::kTodayOnly:
+      return find_records<Sources::kTodayOnly>(text, built::kLines);
+    case Sources::kBoth:
+      break;
+  }
+  return find_records<Sources::kBoth>(text, built::kLines);
+}
 
 }  // namespace orvalen

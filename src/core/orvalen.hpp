@@ -43,14 +43,21 @@ namespace orvalen {
 // before it, an extension after it and keypad letters (1-800-FLOWERS) allowed.
 [[nodiscard]] std::optional<std::string_view> lookup_number(std::string_view text);
 
-// What orvalen-find answers for the text, as records, in its order: the lines of
-// the entry that lookup() finds, then the line that lookup_number() gives, then
-// the lines that search() finds, each line once. Each record holds the line's
-// code, its place and the whole line, its kind ("212 - Morocco" is a country's,
-// "212 - New York City (Includes Manhattan)" an area's), how it was found, and
-// for a place the spans of it that the text matched:
+// What orvalen-find answers for the text, as records, in its order: from the
+// directory, the lines of the entry that lookup() finds, then the line that
+// lookup_number() gives, then the lines that search() finds, each line once;
+// then from today's numbering plan, the records of the same questions, each
+// once. Each record holds the line's code, its place and the whole line, its
+// kind ("212 - Morocco" is a country's, "212 - New York City (Includes
+// Manhattan)" an area's), how it was found, for a place the spans of it that
+// the text matched, and its source; today's records also their region, its
+// name and their time zones:
 //   orvalen::find("212")[1]: {"212", "Morocco", "212 - Morocco", Kind::kCountry,
-//                             FoundBy::kCode, {}}
-[[nodiscard]] Records find(std::string_view text);
+//                             FoundBy::kCode, {}, Source::kDirectoryLines}
+//   orvalen::find("212", Sources::kTodayOnly)[0]:
+//       {"212", "New York, NY", "212 - New York, NY, United States [today]",
+//        Kind::kArea, FoundBy::kCode, {}, Source::kTodaysPlan, "US", "United States",
+//        {"America/New_York"}}
+[[nodiscard]] Records find(std::string_view text, Sources sources = Sources::kBoth);
 
 }  // namespace orvalen

@@ -18,6 +18,7 @@
 #include "records.hpp"
 #include "search.hpp"
 #include "tables.hpp"
+#include "today.hpp"
 #include "utf8.hpp"
 
 namespace orvalen {
@@ -135,16 +136,12 @@ constexpr LineAt number_line_of(Units units) {
 
 // ---- find: the three questions at once, as orvalen-find asks them ----
 
-// The records of what a text gave each question: the entry that the command
-// finds for it, then the whole number's line, then the places. An entry's lines
-// differ and search gives each place once, so only the number's line or a
-// place's can repeat one found before it, which may stand elsewhere.
-// Not inlined: every reader of a text shares the one copy of it and of the
-// search that it makes, which inlined into each would be most of a module.
-[[gnu::noinline]] constexpr Records records_of(const Query& query, LineAt number,
-                                               const FoldedText& place,
-                                               std::span<const std::string_view> lines) {
-  Records records(lines);
+// The directory's records of what a text gave each question: the entry that
+// the command finds for it, then the whole number's line, then the places. An
+// entry's lines differ and search gives each place once, so only the number's
+// line or a place's can repeat one found before it, which may stand elsewhere.
+constexpr void add_directory_records(Records& records, const Query& query, LineAt number,
+                                     const FoldedText& place) {
   const auto add = [&](std::size_t line, FoundBy found_by, Mark mark) {
     records.add({.line = static_cast<std::uint16_t>(line),
                  .kind = built::kCountryLines[line] ? Kind::kCountry : Kind::kArea,
@@ -184,7 +181,58 @@ constexpr LineAt number_line_of(Units units) {
       })) {
     records.found_by_nearest_spelling_from(before_places);
   }
-  return records;
+}
+
+// Today's records of what a text gave the same questions, in the same order,
+// each record once.
+constexpr void add_today_records(Records& records, const Query& query, const Dialled& number,
+                                 const FoldedText& place) {
+  std::array<std::uint64_t, (today::kRecordCount + 63) / 64> found{};
+  const auto add = [&](std::size_t record, FoundBy found_by, Mark mark) {
+    std::uint64_t& word = found[record / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (record % 64);
+    if ((word & bit) != 0) {
+      return;
+    }
+    word |= bit;
+    records.add({.line = static_cast<std::uint16_t>(Records::kFirstToday + record),
+                 .kind = today::kTodayLines[record].kind,
+                 .found_by = found_by,
+                 .mark_start = mark.start,
+                 .mark_size = mark.size});
+  };
+  today::for_each_record_of_typed_code(
+      query.text(), [&](std::size_t record) { add(record, FoundBy::kCode, {}); });
+  today::for_each_record_of_number(number,
+                                   [&](std::size_t record) { add(record, FoundBy::kNumber, {}); });
+  const std::size_t before_places = records.size();
+  if (today::for_each_record_of_place(
+          place, [&](std::size_t record, Mark mark) { add(record, FoundBy::kPlace, mark); })) {
+    records.found_by_nearest_spelling_from(before_places);
+  }
+}
+
+// The records of what a text gave each question, from each source asked, the
+// directory's first. The sources are fixed as it is built, so that a build
+// which asks only the directory holds none of today's tables.
+// Not inlined: every reader of a text shares the one copy of it and of the
+// search that it makes, which inlined into each would be most of a module.
+template <Sources kSources>
+[[gnu::noinline]] constexpr Records records_of(const Query& query, const Dialled& number,
+                                               const FoldedText& place,
+                                               std::span<const std::string_view> lines) {
+  if constexpr (kSources == Sources::kDirectoryOnly) {
+    Records records(lines);
+    add_directory_records(records, query, number::directory_line(number), place);
+    return records;
+  } else {
+    Records records(lines, today::kTodayLines);
+    if constexpr (kSources == Sources::kBoth) {
+      add_directory_records(records, query, number::directory_line(number), place);
+    }
+    add_today_records(records, query, number, place);
+    return records;
+  }
 }
 
 // Every question that find asks, in one pass of a text's bytes (next() and
@@ -196,12 +244,13 @@ class FindPass {
  public:
   constexpr explicit FindPass(Bytes bytes) : bytes_(bytes) {}
 
+  template <Sources kSources>
   constexpr Records records(std::span<const std::string_view> lines) {
     const Query query = QueryFormer::form(QueryTail{this});
     while (!bytes_.over() && !(number_.decided() && place_.decided())) {
       take(bytes_.next());
     }
-    return records_of(query, number_.line(), place_, lines);
+    return records_of<kSources>(query, number_.dialled(), place_, lines);
   }
 
  private:
@@ -233,25 +282,26 @@ class FindPass {
   FoldedText place_;
 };
 
-template <typename Bytes>
+template <Sources kSources, typename Bytes>
 constexpr Records find_in_bytes(Bytes bytes, std::span<const std::string_view> lines) {
-  return FindPass<Bytes>(bytes).records(lines);
+  return FindPass<Bytes>(bytes).template records<kSources>(lines);
 }
 
-// What find answers for the text: the records of what the command, a whole
-// number and search find for it, each line once. The records view lines, the
-// directory's lines, where the build holds them; without them only
-// Records::lines() may be read.
+// What find answers for the text from the sources asked: the records of what
+// the command, a whole number and search find for it, each line once. The
+// records view lines, the directory's lines, where the build holds them;
+// without them only Records::lines() may be read.
+template <Sources kSources>
 constexpr Records find_records(std::string_view text,
                                std::span<const std::string_view> lines = {}) {
-  return find_in_bytes(TextTail(text), lines);
+  return find_in_bytes<kSources>(TextTail(text), lines);
 }
 
 // The same for a bridge's text, its units read only as far as they can change
 // an answer.
-template <TextUnits Units>
+template <Sources kSources, TextUnits Units>
 constexpr Records find_records_of(Units units, std::span<const std::string_view> lines = {}) {
-  return find_in_bytes(Utf8Bytes(units), lines);
+  return find_in_bytes<kSources>(Utf8Bytes(units), lines);
 }
 
 }  // namespace orvalen

@@ -12,11 +12,18 @@
 
 #include "directory.hpp"
 #include "search.hpp"
+#include "utf8.hpp"
 
 namespace orvalen {
 
 // A country's line, or an area's (a region's lines are areas').
 enum class Kind : std::uint8_t { kArea, kCountry };
+
+// Where a record is from: the directory, or today's numbering plan.
+enum class Source : std::uint8_t { kDirectoryLines, kTodaysPlan };
+
+// Which sources find asks.
+enum class Sources : std::uint8_t { kDirectoryOnly, kTodayOnly, kBoth };
 
 // How a line was found: by the text as a code, as a whole number, as a place
 // that it begins a word of, or only as the nearest spelling of a place's word.
@@ -30,6 +37,10 @@ constexpr bool is_marked(FoundBy found_by) {
 // The names that every bridge and orvalen-find's JSON give them.
 constexpr std::string_view name_of(Kind kind) {
   return kind == Kind::kCountry ? "country" : "area";
+}
+
+constexpr std::string_view name_of(Source source) {
+  return source == Source::kTodaysPlan ? "today" : "directory";
 }
 
 constexpr std::string_view name_of(FoundBy found_by) {
@@ -71,7 +82,7 @@ class Marks {
   std::size_t size_ = 0;
 };
 
-// One line that a text finds: views of the directory's own text, never a copy.
+// One line that a text finds: views of the built-in text, never a copy.
 struct Record {
   std::string_view code;   // the line's code as written: "212"
   std::string_view place;  // the text after its " - ": "Morocco"
@@ -79,10 +90,65 @@ struct Record {
   Kind kind = Kind::kArea;
   FoundBy found_by = FoundBy::kCode;
   Marks marks;
+  Source source = Source::kDirectoryLines;
+  // Today's records only: the region (ISO 3166-1 alpha-2, "001" for a code of
+  // no country), its English name (empty for none) and the time zones (IANA).
+  std::string_view region;
+  std::string_view country;
+  std::span<const std::string_view> time_zones;
 };
 
+// A record of today's plan as the build holds it (today.hpp): its line, the
+// code and place that begin it, and what the record adds.
+struct TodayLine {
+  std::string_view line;
+  std::uint8_t code_size = 0;
+  std::uint8_t place_size = 0;
+  Kind kind = Kind::kArea;
+  std::string_view region;
+  std::string_view country;
+  std::span<const std::string_view> time_zones;
+};
+
+// Where a mark in a folded place lies in the place as written: each folded
+// letter or digit stands for one character of it, each blank for the run
+// between two words.
+constexpr Span unfolded_span(std::string_view place, std::size_t start, std::size_t size) {
+  Span span;
+  std::size_t folded = 0;  // where the next letter or digit stands, folded
+  bool blank_pending = false;
+  Utf8Decoder decoder;
+  std::size_t point_start = 0;
+  for (std::size_t at = 0; at < place.size(); ++at) {
+    if (!decoder.unfinished()) {
+      point_start = at;
+    }
+    decoder.push(
+        static_cast<unsigned char>(place[at]),
+        [&](std::uint32_t point) {
+          if (search_letter_of(point) == kWordEnd) {
+            blank_pending = folded > 0;
+            return;
+          }
+          folded += blank_pending ? 1 : 0;
+          blank_pending = false;
+          if (folded == start) {
+            span.start = point_start;
+          }
+          if (folded + 1 == start + size) {
+            span.end = at + 1;
+          }
+          ++folded;
+        },
+        [] {});
+  }
+  return span;
+}
+
 // A line found, as find holds it: where it stands among the directory's lines,
-// and for a place, where the text matched in the line.
+// or, from kLineCount on, today's records; and for a place, where the text
+// matched in the line (in a today record's folded place, none where another
+// name of it matched).
 struct FoundLine {
   std::uint16_t line;
   Kind kind;
@@ -95,11 +161,18 @@ struct FoundLine {
 // a number's line, then each place at most once.
 class Records {
  public:
-  static constexpr std::size_t kCapacity = kMaxLinesPerEntry + 1 + kMaxSearchResults;
+  // No find gives more of today's records than the plan holds.
+  static constexpr std::size_t kMaxTodayRecords = 700;
+  static constexpr std::size_t kCapacity =
+      kMaxLinesPerEntry + 1 + kMaxSearchResults + kMaxTodayRecords;
+  // Where today's records stand among the lines found: after the directory's 397.
+  static constexpr std::size_t kFirstToday = kMaxSearchResults;
 
-  // Over the directory's lines, which records view; a caller that reads only
-  // lines() may give none.
-  constexpr explicit Records(std::span<const std::string_view> lines = {}) : lines_(lines) {
+  // Over the directory's lines and today's, which records view; a caller that
+  // reads only lines() may give neither.
+  constexpr explicit Records(std::span<const std::string_view> lines = {},
+                             std::span<const TodayLine> today = {})
+      : lines_(lines), today_(today) {
     // A constant expression may not copy what was never written, and a
     // compiler may copy records as it returns them; a run never reads them.
     if (std::is_constant_evaluated()) {
@@ -115,6 +188,9 @@ class Records {
 
   [[nodiscard]] constexpr Record operator[](std::size_t i) const {
     const FoundLine& found = found_[i];
+    if (found.line >= kFirstToday) {
+      return today_record(today_[found.line - kFirstToday], found);
+    }
     const std::string_view line = lines_[found.line];
     const std::size_t place = place_start(line);
     // Views of the line, cut where it is known to hold them: a record is read
@@ -124,7 +200,11 @@ class Records {
                   .line = line,
                   .kind = found.kind,
                   .found_by = found.found_by,
-                  .marks = {}};
+                  .marks = {},
+                  .source = Source::kDirectoryLines,
+                  .region = {},
+                  .country = {},
+                  .time_zones = {}};
     if (is_marked(found.found_by)) {
       const std::size_t start = found.mark_start - place;
       record.marks.add({.start = start, .end = start + found.mark_size});
@@ -157,6 +237,26 @@ class Records {
   [[nodiscard]] constexpr Iterator begin() const { return {this, 0}; }
   [[nodiscard]] constexpr Iterator end() const { return {this, size_}; }
 
+  // A record of today's plan.
+  [[nodiscard]] static constexpr Record today_record(const TodayLine& today,
+                                                     const FoundLine& found) {
+    const std::string_view line = today.line;
+    Record record{.code = {line.data(), today.code_size},
+                  .place = {line.data() + today.code_size + kPlaceMark.size(), today.place_size},
+                  .line = line,
+                  .kind = today.kind,
+                  .found_by = found.found_by,
+                  .marks = {},
+                  .source = Source::kTodaysPlan,
+                  .region = today.region,
+                  .country = today.country,
+                  .time_zones = today.time_zones};
+    if (is_marked(found.found_by) && found.mark_size > 0) {
+      record.marks.add(unfolded_span(record.place, found.mark_start, found.mark_size));
+    }
+    return record;
+  }
+
   // For find, as it finds them.
   constexpr void add(const FoundLine& found) { found_[size_++] = found; }
   constexpr void found_by_nearest_spelling_from(std::size_t first) {
@@ -167,6 +267,7 @@ class Records {
 
  private:
   std::span<const std::string_view> lines_;
+  std::span<const TodayLine> today_;
   // Only the first size_ are ever read: filling the rest would cost more than
   // finding most texts' lines.
   std::array<FoundLine, kCapacity> found_;  // NOLINT(cppcoreguidelines-pro-type-member-init)

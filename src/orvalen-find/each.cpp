@@ -40,7 +40,7 @@ class Answers {
       put_objects(input, slot.lines());
       return;
     }
-    const Records records = find(text);
+    const Records records = find(text, Sources::kDirectoryOnly);
     if (RememberedFind::fits(text, records)) {
       slot.keep(text, records);
     }

@@ -72,7 +72,7 @@ Outcome answer_text(std::span<const char* const> arguments, const Options& optio
     report(io, {"the text is longer than ", Decimal(room.text.size()).text(), " bytes"});
     return {.failed = true};
   }
-  const Records records = find(*whole);
+  const Records records = find(*whole, Sources::kDirectoryOnly);
   for (const FoundLine& found : records.lines()) {
     put_line(out, options.json, found.line, name_of(found.found_by));
   }

@@ -61,7 +61,8 @@ void write_record(std::size_t at, const FoundLine& found) {
 // find's order.
 extern "C" __attribute__((export_name("find_records"))) std::uint32_t orvalen_find_records(
     std::uint32_t length, std::uint32_t given) {
-  const orvalen::Records records = orvalen::find_records_of(orvalen::CallerText(length, given));
+  const orvalen::Records records = orvalen::find_records_of<orvalen::Sources::kDirectoryOnly>(
+      orvalen::CallerText(length, given));
   for (std::size_t i = 0; i < records.size(); ++i) {
     orvalen::write_record(i, records.lines()[i]);
   }

@@ -18,7 +18,9 @@ namespace {
 
 // ---- Proved at compile time, from the same tables ----
 
-constexpr Records find_built(std::string_view text) { return find_records(text, built::kLines); }
+constexpr Records find_built(std::string_view text) {
+  return find_records<Sources::kDirectoryOnly>(text, built::kLines);
+}
 
 static_assert(find_built("212").size() == 2);
 static_assert(find_built("212")[0].kind == Kind::kArea &&
@@ -65,7 +67,7 @@ TEST(Records, AnswerEveryCaseOfTheTable) {
   ASSERT_GE(cases.size(), 15U);
   for (const test::Case& find_case : cases) {
     SCOPED_TRACE('"' + find_case.text + '"');
-    const Records records = find(find_case.text);
+    const Records records = find(find_case.text, Sources::kDirectoryOnly);
     EXPECT_EQ(written(records), find_case.lines);
     for (const Record& record : records) {
       // The code and the place are the line's two sides of its first " - ".
@@ -139,7 +141,7 @@ TEST(Records, JoinLookupThenLookupNumberThenSearch) {
   for (const std::string& text : texts) {
     SCOPED_TRACE('"' + text + '"');
     std::vector<std::string> found;
-    for (const Record& record : find(text)) {
+    for (const Record& record : find(text, Sources::kDirectoryOnly)) {
       found.push_back(std::string(name_of(record.found_by)).append(" ").append(record.line));
       const bool is_country = record.kind == Kind::kCountry;
       // A country's line is a country code's, or an area code's second.
@@ -157,15 +159,17 @@ TEST(Records, JoinLookupThenLookupNumberThenSearch) {
 // Any text, however long and whatever its bytes, is read only as far as it can
 // change an answer, and answered.
 TEST(Records, AnswerAnyText) {
+  // 212's two lines of the directory, and today's New York, Morocco and Western Sahara.
   const std::string blanks_then_code = std::string(1 << 20, ' ') + "212";
-  EXPECT_EQ(find(blanks_then_code).size(), 2U);
+  EXPECT_EQ(find(blanks_then_code, Sources::kDirectoryOnly).size(), 2U);
+  EXPECT_EQ(find(blanks_then_code).size(), 5U);
   EXPECT_TRUE(find(std::string(1 << 20, 'a')).empty());
   std::string every_byte;
   for (int c = 0; c < 256; ++c) {
     every_byte += static_cast<char>(c);
   }
   EXPECT_TRUE(find(every_byte).empty());
-  EXPECT_EQ(find(std::string("212\0x", 5)).size(), 2U);  // the query ends at NUL, as the command's
+  EXPECT_EQ(find(std::string("212\0x", 5)).size(), 5U);  // the query ends at NUL, as the command's
 }
 
 }  // namespace

@@ -239,7 +239,7 @@ inline constexpr auto kCallingCodes = std::to_array<CallingCode>({
 });
 
 // The digits after the calling code that a region's numbers begin with, where
-// regions share a code; a region not here takes every number that no other does.
+// regions share a code; a number that begins with none may be any of them.
 struct LeadingDigits {
   std::string_view region;
   std::string_view prefixes;

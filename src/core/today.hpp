@@ -1,0 +1,499 @@
+// Today's numbering plan as find answers from it, built at compile time from the
+// generated tables (data/today/plan.hpp): a record for each North American area
+// code with a place, then one for each region of each calling code, each with
+// the line that orvalen-find prints for it ("646 - New York, United States
+// [today]"), and the index that finds them by place. Internal to the core, as
+// built_places.hpp is; the directory's tables stand apart and never change.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "compile_time.hpp"
+#include "data/today/plan.hpp"
+#include "data/today/services.hpp"
+#include "number.hpp"
+#include "place_index_builder.hpp"
+#include "records.hpp"
+#include "search.hpp"
+
+namespace orvalen::today {
+
+using data::today::kAreaCodes;
+using data::today::kCallingCodes;
+using data::today::kRegionNames;
+
+// What every today line ends with, so that a person and grep -v tell it apart,
+// and what stands between a place and its country where they differ.
+inline constexpr std::string_view kTodayMark = " [today]";
+inline constexpr std::string_view kCountryMark = ", ";
+// The region of a calling code of no country.
+inline constexpr std::string_view kNoCountry = "001";
+
+// ---- Blank-separated lists, as the tables write regions, zones and prefixes ----
+
+template <typename Visit>
+constexpr void for_each_word(std::string_view list, Visit visit) {
+  std::size_t start = 0;
+  while (start < list.size()) {
+    std::size_t end = start;
+    while (end < list.size() && list[end] != ' ') {
+      ++end;
+    }
+    visit(std::string_view(list.data() + start, end - start));
+    start = end + 1;
+  }
+}
+
+constexpr std::size_t count_words(std::string_view list) {
+  std::size_t count = 0;
+  for_each_word(list, [&](std::string_view) { ++count; });
+  return count;
+}
+
+// ---- The records, as the tables give them ----
+
+struct Source {
+  std::string_view code;
+  std::string_view place;
+  std::string_view region;
+  std::string_view country;     // empty for a code of no country
+  std::string_view time_zones;  // blank-separated
+  std::string_view leading;     // the prefixes that the region's numbers begin with
+  bool is_area = false;
+};
+
+// Each region's names by its two letters, so that laying out the records
+// looks each region up in one step, as a compiler counts them.
+constexpr std::size_t region_slot(std::string_view region) {
+  return region.size() == 2 && region[0] >= 'A' && region[0] <= 'Z' && region[1] >= 'A' &&
+                 region[1] <= 'Z'
+             ? static_cast<std::size_t>(region[0] - 'A') * 26 +
+                   static_cast<std::size_t>(region[1] - 'A')
+             : 26 * 26;
+}
+
+consteval std::array<std::uint16_t, 26 * 26 + 1> names_by_region() {
+  std::array<std::uint16_t, 26 * 26 + 1> names{};
+  names.fill(UINT16_MAX);
+  for (std::size_t i = 0; i < kRegionNames.size(); ++i) {
+    names[region_slot(kRegionNames[i].region)] = static_cast<std::uint16_t>(i);
+  }
+  return names;
+}
+inline constexpr std::array<std::uint16_t, 26 * 26 + 1> kNamesByRegion = names_by_region();
+
+constexpr const data::today::RegionName& names_of(std::string_view region) {
+  const std::uint16_t names = kNamesByRegion[region_slot(region)];
+  if (names == UINT16_MAX) {
+    table_is_wrong("a region of today's plan has no name");
+  }
+  return kRegionNames[names];
+}
+
+constexpr std::string_view service_of(std::string_view code) {
+  for (const data::today::Service& service : data::today::kServices) {
+    if (service.code == code) {
+      return service.name;
+    }
+  }
+  table_is_wrong("a calling code of no country has no service's name");
+  return {};
+}
+
+constexpr std::string_view leading_digits_of(std::string_view region) {
+  for (const data::today::LeadingDigits& leading : data::today::kLeadingDigits) {
+    if (leading.region == region) {
+      return leading.prefixes;
+    }
+  }
+  return {};
+}
+
+consteval std::size_t count_country_records() {
+  std::size_t count = 0;
+  for (const data::today::CallingCode& code : kCallingCodes) {
+    count += count_words(code.regions);
+  }
+  return count;
+}
+
+inline constexpr std::size_t kAreaRecordCount = kAreaCodes.size();
+inline constexpr std::size_t kRecordCount = kAreaRecordCount + count_country_records();
+
+// Calls visit(source) for each record in order: the area codes', then each
+// calling code's regions', its main region first.
+template <typename Visit>
+constexpr void for_each_source(Visit visit) {
+  for (const data::today::AreaCode& area : kAreaCodes) {
+    visit(Source{.code = area.code,
+                 .place = area.place,
+                 .region = area.region,
+                 .country = names_of(area.region).name,
+                 .time_zones = area.time_zones,
+                 .leading = {},
+                 .is_area = true});
+  }
+  for (const data::today::CallingCode& code : kCallingCodes) {
+    for_each_word(code.regions, [&](std::string_view region) {
+      if (region == kNoCountry) {
+        visit(Source{.code = code.code,
+                     .place = service_of(code.code),
+                     .region = region,
+                     .country = {},
+                     .time_zones = code.time_zones,
+                     .leading = {},
+                     .is_area = false});
+        return;
+      }
+      const data::today::RegionName& names = names_of(region);
+      visit(Source{.code = code.code,
+                   .place = names.name,
+                   .region = region,
+                   .country = names.name,
+                   .time_zones = names.time_zones.empty() ? code.time_zones : names.time_zones,
+                   .leading = leading_digits_of(region),
+                   .is_area = false});
+    });
+  }
+}
+
+consteval std::array<Source, kRecordCount> sources() {
+  std::array<Source, kRecordCount> all{};
+  std::size_t next = 0;
+  for_each_source([&](const Source& source) { all[next++] = source; });
+  return all;
+}
+inline constexpr std::array<Source, kRecordCount> kSources = sources();
+
+// ---- Each record's line ----
+
+constexpr bool shows_country(const Source& source) {
+  return !source.country.empty() && source.country != source.place;
+}
+
+constexpr std::size_t line_size(const Source& source) {
+  return source.code.size() + kPlaceMark.size() + source.place.size() +
+         (shows_country(source) ? kCountryMark.size() + source.country.size() : 0) +
+         kTodayMark.size();
+}
+
+consteval std::size_t lines_size() {
+  std::size_t size = 0;
+  for (const Source& source : kSources) {
+    size += line_size(source);
+  }
+  return size;
+}
+
+struct Lines {
+  std::array<char, lines_size()> bytes;
+  std::array<std::uint16_t, kRecordCount + 1> starts;
+};
+
+consteval Lines lay_out_lines() {
+  Lines lines{};
+  std::size_t end = 0;
+  const auto put = [&](std::string_view text) {
+    for (const char c : text) {
+      lines.bytes[end++] = c;
+    }
+  };
+  for (std::size_t i = 0; i < kRecordCount; ++i) {
+    const Source& source = kSources[i];
+    lines.starts[i] = static_cast<std::uint16_t>(end);
+    put(source.code);
+    put(kPlaceMark);
+    put(source.place);
+    if (shows_country(source)) {
+      put(kCountryMark);
+      put(source.country);
+    }
+    put(kTodayMark);
+  }
+  lines.starts[kRecordCount] = static_cast<std::uint16_t>(end);
+  return lines;
+}
+inline constexpr Lines kLines = lay_out_lines();
+static_assert(kLines.bytes.size() <= UINT16_MAX, "today's lines outgrow their starts");
+
+constexpr std::string_view line_of(std::size_t record) {
+  return {kLines.bytes.data() + kLines.starts[record],
+          static_cast<std::size_t>(kLines.starts[record + 1] - kLines.starts[record])};
+}
+
+// ---- Each record's time zones ----
+
+consteval std::size_t count_zones() {
+  std::size_t count = 0;
+  for (const Source& source : kSources) {
+    count += count_words(source.time_zones);
+  }
+  return count;
+}
+
+struct Zones {
+  std::array<std::string_view, count_zones()> names;
+  std::array<std::uint16_t, kRecordCount + 1> starts;
+};
+
+consteval Zones lay_out_zones() {
+  Zones zones{};
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < kRecordCount; ++i) {
+    zones.starts[i] = static_cast<std::uint16_t>(next);
+    for_each_word(kSources[i].time_zones,
+                  [&](std::string_view zone) { zones.names[next++] = zone; });
+  }
+  zones.starts[kRecordCount] = static_cast<std::uint16_t>(next);
+  return zones;
+}
+inline constexpr Zones kZones = lay_out_zones();
+
+constexpr std::span<const std::string_view> zones_of(std::size_t record) {
+  return std::span(kZones.names)
+      .subspan(kZones.starts[record], kZones.starts[record + 1] - kZones.starts[record]);
+}
+
+// ---- Each record as find reads it ----
+
+consteval std::array<TodayLine, kRecordCount> today_lines() {
+  std::array<TodayLine, kRecordCount> lines{};
+  for (std::size_t i = 0; i < kRecordCount; ++i) {
+    const Source& source = kSources[i];
+    lines[i] = {.line = line_of(i),
+                .code_size = static_cast<std::uint8_t>(source.code.size()),
+                .place_size = static_cast<std::uint8_t>(source.place.size()),
+                .kind = source.is_area ? Kind::kArea : Kind::kCountry,
+                .region = source.region,
+                .country = source.country,
+                .time_zones = zones_of(i)};
+  }
+  return lines;
+}
+inline constexpr std::array<TodayLine, kRecordCount> kTodayLines = today_lines();
+static_assert(kRecordCount <= Records::kMaxTodayRecords, "today's plan outgrows find's records");
+static_assert(built::kLineCount <= Records::kFirstToday, "the directory's lines reach today's");
+
+// ---- Find by code ----
+
+inline constexpr std::uint16_t kNoRecord = UINT16_MAX;
+static_assert(kRecordCount < kNoRecord);
+
+constexpr std::size_t area_slot(std::string_view code) { return number::code_value(code); }
+
+// The record of each three-digit area code, or kNoRecord.
+consteval std::array<std::uint16_t, 1000> area_records() {
+  std::array<std::uint16_t, 1000> records{};
+  records.fill(kNoRecord);
+  for (std::size_t i = 0; i < kAreaRecordCount; ++i) {
+    const std::string_view code = kSources[i].code;
+    if (code.size() != 3 || !std::all_of(code.begin(), code.end(), is_digit) ||
+        records[area_slot(code)] != kNoRecord) {
+      table_is_wrong("an area code of today's plan is not three digits, or stands twice");
+    }
+    records[area_slot(code)] = static_cast<std::uint16_t>(i);
+  }
+  return records;
+}
+inline constexpr std::array<std::uint16_t, 1000> kAreaRecords = area_records();
+
+// The records of each calling code, by its slot (number::code_slot): the first
+// and how many; each code's regions stand together.
+struct CodeRecords {
+  std::array<std::uint16_t, number::kCodeSlots> first;
+  std::array<std::uint8_t, number::kCodeSlots> count;
+};
+
+consteval CodeRecords code_records() {
+  CodeRecords records{};
+  records.first.fill(kNoRecord);
+  for (std::size_t i = kAreaRecordCount; i < kRecordCount; ++i) {
+    const std::size_t slot = number::code_slot(kSources[i].code);
+    if (records.first[slot] == kNoRecord) {
+      records.first[slot] = static_cast<std::uint16_t>(i);
+    } else if (records.first[slot] + records.count[slot] != i) {
+      table_is_wrong("a calling code of today's plan stands twice");
+    }
+    ++records.count[slot];
+  }
+  return records;
+}
+inline constexpr CodeRecords kCodeRecords = code_records();
+
+// Calls visit(record) for each record of the calling code, where it is one.
+template <typename Visit>
+constexpr void for_each_record_of_code(std::string_view code, Visit visit) {
+  if (code.empty() || code.size() > number::kMaxCodeLength ||
+      !std::all_of(code.begin(), code.end(), is_digit)) {
+    return;
+  }
+  const std::size_t slot = number::code_slot(code);
+  for (std::size_t i = 0; i < kCodeRecords.count[slot]; ++i) {
+    visit(std::size_t{kCodeRecords.first[slot]} + i);
+  }
+}
+
+// A region's numbers begin with one of its prefixes.
+constexpr bool begins_with_a_prefix(std::string_view digits, std::string_view prefixes) {
+  bool begins = false;
+  for_each_word(prefixes, [&](std::string_view prefix) {
+    begins = begins || (digits.size() >= prefix.size() &&
+                        std::string_view(digits.data(), prefix.size()) == prefix);
+  });
+  return begins;
+}
+
+// Calls visit(record) for each record that a whole number leads to: an area
+// code's; or of those of its calling code, the regions whose leading digits the
+// number begins with, else every one, the main region first.
+template <typename Visit>
+constexpr void for_each_record_of_number(const Dialled& dialled, Visit visit) {
+  if (!dialled.found()) {
+    return;
+  }
+  if (dialled.area) {
+    if (const std::uint16_t record = kAreaRecords[area_slot(dialled.code())]; record != kNoRecord) {
+      visit(std::size_t{record});
+    }
+    return;
+  }
+  bool any_begins = false;
+  for_each_record_of_code(dialled.code(), [&](std::size_t record) {
+    any_begins = any_begins || begins_with_a_prefix(dialled.after_code(), kSources[record].leading);
+  });
+  for_each_record_of_code(dialled.code(), [&](std::size_t record) {
+    if (!any_begins || begins_with_a_prefix(dialled.after_code(), kSources[record].leading)) {
+      visit(record);
+    }
+  });
+}
+
+// Calls visit(record) for each record of a code as typed: an area code's, then
+// its calling code's regions.
+template <typename Visit>
+constexpr void for_each_record_of_typed_code(std::string_view code, Visit visit) {
+  if (code.size() == 3 && std::all_of(code.begin(), code.end(), is_digit)) {
+    if (const std::uint16_t record = kAreaRecords[area_slot(code)]; record != kNoRecord) {
+      visit(std::size_t{record});
+    }
+  }
+  for_each_record_of_code(code, visit);
+}
+
+// ---- Find by place ----
+
+// The names that search finds each record by: its place, and a region's other
+// name ("UK", "Czech Republic"). Each is one line of the index, folded.
+struct Name {
+  std::string_view text;
+  std::uint16_t record;
+  bool is_place;  // the record's own place, where a match can be marked
+};
+
+constexpr std::string_view other_name_of(const Source& source) {
+  return source.is_area || source.country.empty() ? std::string_view()
+                                                  : names_of(source.region).other_name;
+}
+
+consteval std::size_t count_names() {
+  std::size_t count = 0;
+  for (const Source& source : kSources) {
+    count += other_name_of(source).empty() ? 1U : 2U;
+  }
+  return count;
+}
+inline constexpr std::size_t kNameCount = count_names();
+
+consteval std::array<Name, kNameCount> names() {
+  std::array<Name, kNameCount> all{};
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < kRecordCount; ++i) {
+    all[next++] = {kSources[i].place, static_cast<std::uint16_t>(i), true};
+    if (const std::string_view other = other_name_of(kSources[i]); !other.empty()) {
+      all[next++] = {other, static_cast<std::uint16_t>(i), false};
+    }
+  }
+  return all;
+}
+inline constexpr std::array<Name, kNameCount> kNames = names();
+
+// Each name folded as search compares it, which it matches as the directory's
+// places: every name folds whole, to at least what a search needs.
+consteval FoldedText folded_name(std::size_t i) {
+  const FoldedText folded(kNames[i].text);
+  if (folded.matches_nothing() || folded.text().size() < kMinSearchLength) {
+    table_is_wrong("a name of today's plan folds to nothing that search can find");
+  }
+  return folded;
+}
+
+consteval std::size_t name_lines_size() {
+  std::size_t size = 0;
+  for (std::size_t i = 0; i < kNameCount; ++i) {
+    size += folded_name(i).text().size() + 1;
+  }
+  return size;
+}
+
+// The folded names, each ended by CR, as the index reads its lines.
+struct NameLines {
+  std::array<char, name_lines_size()> bytes;
+  std::array<std::uint16_t, kNameCount> starts;
+};
+
+consteval NameLines lay_out_name_lines() {
+  NameLines lines{};
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < kNameCount; ++i) {
+    lines.starts[i] = static_cast<std::uint16_t>(end);
+    const FoldedText folded = folded_name(i);
+    for (const char c : folded.text()) {
+      lines.bytes[end++] = c;
+    }
+    lines.bytes[end++] = '\r';
+  }
+  return lines;
+}
+inline constexpr NameLines kNameLines = lay_out_name_lines();
+
+inline constexpr built::PlaceLines kNamePlaceLines{
+    std::string_view(kNameLines.bytes.data(), kNameLines.bytes.size()), kNameLines.starts, false};
+
+inline constexpr std::size_t kNameWordStarts = built::count_served_word_starts(kNamePlaceLines);
+// Found, then sorted, each in a constant expression of its own, as each takes
+// most of what a compiler evaluates in one.
+inline constexpr std::array<std::uint16_t, kNameWordStarts> kNameServedStarts =
+    built::served_word_starts_of<kNameWordStarts>(kNamePlaceLines);
+inline constexpr std::array<std::uint16_t, kNameWordStarts> kNameWordStartsSorted =
+    built::sorted_folded_starts(kNamePlaceLines.bytes, kNameServedStarts);
+using NameNearRuns =
+    built::BasicNearRuns<built::count_near_runs(kNamePlaceLines.bytes, kNameWordStartsSorted),
+                         built::longest_served_word(kNamePlaceLines.bytes, kNameWordStartsSorted)>;
+static_assert(built::longest_near_run(kNamePlaceLines.bytes, kNameWordStartsSorted) <= UINT8_MAX,
+              "a run of equal words outgrows its count");
+inline constexpr NameNearRuns kNameNearRuns =
+    built::near_runs_of<NameNearRuns>(kNamePlaceLines.bytes, kNameWordStartsSorted);
+inline constexpr built::FirstCharacterStarts kNameFirstCharacterStarts =
+    built::first_character_starts(kNamePlaceLines.bytes, kNameWordStartsSorted);
+
+using NameIndex = BasicPlaceIndex<kNameCount>;
+inline constexpr NameIndex kNameIndex{
+    kNamePlaceLines.bytes, kNameLines.starts,       kNameWordStartsSorted,    kNameNearRuns.firsts,
+    kNameNearRuns.counts,  kNameNearRuns.by_length, kNameFirstCharacterStarts};
+
+// Calls found(record, mark) for each name that the folded text finds, in order,
+// the mark being where it matched in the folded name, or of no size where the
+// name is not the record's place; true where they are the nearest spelling.
+template <typename Found>
+constexpr bool for_each_record_of_place(const FoldedText& text, Found found) {
+  return kNameIndex.for_each_found(text, [&](std::size_t name, Mark mark) {
+    found(std::size_t{kNames[name].record}, kNames[name].is_place ? mark : Mark{});
+  });
+}
+
+}  // namespace orvalen::today

@@ -1,0 +1,121 @@
+#include "core/today.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "case_table.hpp"
+#include "core/orvalen.hpp"
+
+namespace orvalen {
+namespace {
+
+// A record as today_cases.txt writes it: how it was found, its kind, its mark
+// or -, its region and its line.
+std::string written(const Record& record) {
+  std::string text(name_of(record.found_by));
+  text.append(" ").append(name_of(record.kind));
+  if (record.marks.empty()) {
+    text.append(" -");
+  }
+  for (const Span span : record.marks) {
+    text.append(" ")
+        .append(std::to_string(span.start))
+        .append("-")
+        .append(std::to_string(span.end));
+  }
+  return text.append(" ").append(record.region).append(" ").append(record.line);
+}
+
+std::vector<std::string> written(const Records& records) {
+  std::vector<std::string> rows;
+  for (const Record& record : records) {
+    rows.push_back(written(record));
+  }
+  return rows;
+}
+
+std::vector<std::string_view> zones(const Record& record) {
+  return {record.time_zones.begin(), record.time_zones.end()};
+}
+
+TEST(Today, AnswersEveryCaseOfTheTable) {
+  const std::vector<test::Case> cases = test::read_cases(ORVALEN_TODAY_CASES);
+  ASSERT_GE(cases.size(), 30U);
+  for (const test::Case& today_case : cases) {
+    SCOPED_TRACE('"' + today_case.text + '"');
+    EXPECT_EQ(written(find(today_case.text, Sources::kTodayOnly)), today_case.lines);
+  }
+}
+
+// Every record's line is its code, its place, its country where that differs,
+// and the mark that tells today's lines apart; its fields are views of it.
+TEST(Today, EveryRecordIsWhatItsLineSays) {
+  for (std::size_t i = 0; i < today::kRecordCount; ++i) {
+    const Record record = Records::today_record(
+        today::kTodayLines[i], {.line = static_cast<std::uint16_t>(Records::kFirstToday + i),
+                                .kind = Kind::kArea,
+                                .found_by = FoundBy::kCode,
+                                .mark_start = 0,
+                                .mark_size = 0});
+    SCOPED_TRACE(std::string(record.line));
+    std::string line = std::string(record.code).append(" - ").append(record.place);
+    if (!record.country.empty() && record.country != record.place) {
+      line.append(", ").append(record.country);
+    }
+    EXPECT_EQ(record.line, line.append(" [today]"));
+    EXPECT_EQ(record.source, Source::kTodaysPlan);
+    EXPECT_EQ(record.region.size(), record.region == "001" ? 3U : 2U);
+    EXPECT_EQ(record.country.empty(), record.region == "001");
+    EXPECT_EQ(record.time_zones.empty(), record.region == "001");
+    // Each is found by its own code, typed and dialled (but 1, which the number
+    // reader takes as North America's prefix, waiting for an area code).
+    std::vector<std::string> texts = {std::string(record.code)};
+    if (record.code != "1") {
+      texts.push_back((record.kind == Kind::kArea ? "+1 " : "+") + std::string(record.code));
+    }
+    for (const std::string& text : texts) {
+      bool found = false;
+      for (const Record& other : find(text, Sources::kTodayOnly)) {
+        found = found || other.line == record.line;
+      }
+      EXPECT_TRUE(found) << text;
+    }
+  }
+}
+
+TEST(Today, RecordsHoldTheirTimeZones) {
+  EXPECT_EQ(zones(find("212", Sources::kTodayOnly)[0]),
+            std::vector<std::string_view>{"America/New_York"});
+  EXPECT_EQ(zones(find("44", Sources::kTodayOnly)[1]),
+            (std::vector<std::string_view>{"Europe/Guernsey", "Europe/Isle_of_Man", "Europe/Jersey",
+                                           "Europe/London"}));
+  // A North American region's are its area codes', not the continent's.
+  EXPECT_EQ(zones(find("jamaica", Sources::kTodayOnly)[2]),
+            std::vector<std::string_view>{"America/Jamaica"});
+  // 310's held only in longer prefixes, all Los Angeles's.
+  EXPECT_EQ(zones(find("310", Sources::kTodayOnly)[0]),
+            std::vector<std::string_view>{"America/Los_Angeles"});
+}
+
+// Both sources by default, the directory's first; each asked alone gives only its own.
+TEST(Today, FindAsksEachSourceOrBoth) {
+  EXPECT_EQ(find("1", Sources::kTodayOnly).size(), 25U);  // every region of North America's plan
+  const Records both = find("212");
+  ASSERT_EQ(both.size(), 5U);
+  EXPECT_EQ(both[0].source, Source::kDirectoryLines);
+  EXPECT_EQ(both[1].source, Source::kDirectoryLines);
+  EXPECT_EQ(both[2].line, "212 - New York, NY, United States [today]");
+  EXPECT_TRUE(both[1].region.empty() && both[1].country.empty() && both[1].time_zones.empty());
+  for (const Record& record : find("new york", Sources::kDirectoryOnly)) {
+    EXPECT_EQ(record.source, Source::kDirectoryLines);
+  }
+  EXPECT_EQ(find("42", Sources::kTodayOnly).size(), 0U);  // Czechoslovakia's, then
+  EXPECT_EQ(find("42", Sources::kDirectoryOnly).size(), 1U);
+}
+
+}  // namespace
+}  // namespace orvalen
