@@ -7,7 +7,7 @@ _orvalen_find() {
   local cur=${COMP_WORDS[COMP_CWORD]}
   # --csv's COLUMN is the user's own word.
   [[ $cur == -* && ${COMP_WORDS[COMP_CWORD - 1]} != --csv ]] || return 0
-  mapfile -t COMPREPLY < <(compgen -W '--json --all --each --csv --help --version --' -- "$cur")
+  mapfile -t COMPREPLY < <(compgen -W '--json --directory --today --all --each --csv --help --version --' -- "$cur")
   return 0
 }
 complete -F _orvalen_find orvalen-find

@@ -28,8 +28,8 @@ constexpr std::string_view mark_start(std::size_t size) { return {kByteOrderMark
 // was found for it then.
 class Answers {
  public:
-  Answers(Output& out, const Room& room, RememberedFinds& remembered)
-      : out_(out), room_(room), remembered_(remembered) {}
+  Answers(Output& out, const Room& room, RememberedFinds& remembered, Sources sources)
+      : out_(out), room_(room), remembered_(remembered), sources_(sources) {}
 
   void answer(std::string_view text, std::size_t line_number) {
     EscapedText start(room_.escaped);
@@ -40,7 +40,7 @@ class Answers {
       put_objects(input, slot.lines());
       return;
     }
-    const Records records = find(text, Sources::kDirectoryOnly);
+    const Records records = find(text, sources_);
     if (RememberedFind::fits(text, records)) {
       slot.keep(text, records);
     }
@@ -72,6 +72,7 @@ class Answers {
   Output& out_;
   const Room& room_;
   RememberedFinds& remembered_;
+  Sources sources_;
   bool found_ = false;
 };
 
@@ -381,7 +382,7 @@ Outcome read_all(Reader& reader, const Answers& answers, Output& out, const Io& 
 Outcome answer_each(const Options& options, Output& out, const Io& io, const Room& room) {
   // Static, as the room is: over 100 KiB, and the same answers serve every run.
   static RememberedFinds remembered;
-  Answers answers(out, room, remembered);
+  Answers answers(out, room, remembered, options.sources);
   if (options.csv_column.empty()) {
     LineReader lines(answers, io, room);
     return read_all(lines, answers, out, io, room);

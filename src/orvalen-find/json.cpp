@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "core/built_directory.hpp"
+#include "core/records.hpp"
+#include "core/today.hpp"
 #include "core/utf8.hpp"
 #include "output.hpp"
 
@@ -75,11 +77,60 @@ constexpr std::string_view json_body_of(std::size_t line) {
           static_cast<std::size_t>(kJsonBodies.starts[line + 1] - kJsonBodies.starts[line])};
 }
 
-// What follows found_by's value: the line's kind, and the object's end.
-constexpr std::string_view kAreaEnd = R"(","kind":"area"})"
-                                      "\n";
-constexpr std::string_view kCountryEnd = R"(","kind":"country"})"
-                                         "\n";
+// What follows found_by's value in a directory line's object: its kind, its
+// source, the fields that only today's records fill, and the object's end.
+constexpr std::string_view kAreaEnd =
+    R"(","kind":"area","source":"directory","region":null,"country":null,"time_zones":[]})"
+    "\n";
+constexpr std::string_view kCountryEnd =
+    R"(","kind":"country","source":"directory","region":null,"country":null,"time_zones":[]})"
+    "\n";
+
+// Today's texts may stand in JSON as they are, UTF-8 and all: none holds a
+// quote, a backslash or a control character.
+constexpr bool stands_in_json(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return static_cast<unsigned char>(c) >= 0x20U && c != '"' && c != '\\';
+  });
+}
+consteval bool today_stands_in_json() {
+  for (const today::Source& source : today::kSources) {
+    if (!stands_in_json(source.code) || !stands_in_json(source.place) ||
+        !stands_in_json(source.region) || !stands_in_json(source.country) ||
+        !stands_in_json(source.time_zones)) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(today_stands_in_json(), "a text of today's plan needs escaping in JSON");
+
+// A today record's object after its start, written as it goes.
+void put_today_json(Output& out, const TodayLine& today, std::string_view found_by) {
+  const std::string_view line = today.line;
+  out.put(kCodeKey);
+  out.put(between(line, 0, today.code_size));
+  out.put(kPlaceKey);
+  const std::size_t place = today.code_size + kPlaceMark.size();
+  out.put(between(line, place, place + today.place_size));
+  out.put(kFoundByKey);
+  out.put(found_by);
+  out.put(today.kind == Kind::kCountry ? R"(","kind":"country","source":"today","region":")"sv
+                                       : R"(","kind":"area","source":"today","region":")"sv);
+  out.put(today.region);
+  if (today.country.empty()) {
+    out.put(R"(","country":null,"time_zones":[)"sv);
+  } else {
+    out.put(R"(","country":")"sv);
+    out.put(today.country);
+    out.put(R"(","time_zones":[)"sv);
+  }
+  for (std::size_t i = 0; i < today.time_zones.size(); ++i) {
+    out.put(i == 0 ? R"(")"sv : R"(",")"sv);
+    out.put(today.time_zones[i]);
+  }
+  out.put(today.time_zones.empty() ? "]}\n"sv : "\"]}\n"sv);
+}
 
 template <typename Sink>
 void put_json_text_to(Sink& out, std::string_view bytes) {
@@ -168,8 +219,13 @@ void put_json(Output& out, const JsonInput* input, std::optional<std::size_t> li
     put_json_start(out, input);
   }
   if (!line) {
-    out.put(R"("code":null,"place":null,"found_by":null,"kind":null})"
+    out.put(R"("code":null,"place":null,"found_by":null,"kind":null,"source":null,)"
+            R"("region":null,"country":null,"time_zones":null})"
             "\n"sv);
+    return;
+  }
+  if (*line >= Records::kFirstToday) {
+    put_today_json(out, today::kTodayLines[*line - Records::kFirstToday], found_by);
     return;
   }
   out.put(json_body_of(*line));

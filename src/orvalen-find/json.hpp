@@ -65,9 +65,12 @@ JsonInput lay_out_json_start(EscapedText& room, std::string_view text,
 
 // The one writer of JSON Lines: each call writes one object, then LF. Keys in
 // this order, no blanks: "input" and "line" (--each only), then "code", the line's text
-// before its first " - ", "place", the rest, "found_by", as given ("code",
-// "number", "place", "near" or "all"), and "kind": "area" or "country". With no
-// line, code, place, found_by and kind are null.
+// before its first " - ", "place", the rest (for today's records, the place
+// alone), "found_by", as given ("code", "number", "place", "near" or "all"),
+// "kind": "area" or "country", "source": "directory" or "today", then "region",
+// "country" and "time_zones", which only today's records fill (null, null and
+// []). With no line, all are null. A line is a directory line's position, or
+// from Records::kFirstToday on, a today record's.
 void put_json(Output& out, const JsonInput* input, std::optional<std::size_t> line,
               std::string_view found_by);
 

@@ -38,6 +38,8 @@ Options parse_options(std::span<const char* const> arguments) {
   bool help = false;
   bool version = false;
   bool has_text = false;
+  bool directory = false;
+  bool today = false;
   std::size_t at = 0;
   for (; at < arguments.size(); ++at) {
     const std::string_view argument = arguments[at];
@@ -49,6 +51,10 @@ Options parse_options(std::span<const char* const> arguments) {
       has_text = true;
     } else if (argument == "--json") {
       options.json = true;
+    } else if (argument == "--directory") {
+      directory = true;
+    } else if (argument == "--today") {
+      today = true;
     } else if (argument == "--all") {
       all = true;
     } else if (argument == "--each") {
@@ -74,6 +80,9 @@ Options parse_options(std::span<const char* const> arguments) {
     }
   }
   options.options_end = at;
+  options.sources = directory == today ? Sources::kBoth
+                    : directory        ? Sources::kDirectoryOnly
+                                       : Sources::kTodayOnly;
   if (help || version) {
     options.action = help ? Action::kHelp : Action::kVersion;
   } else if (all && each) {

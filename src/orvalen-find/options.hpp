@@ -6,24 +6,29 @@
 #include <span>
 #include <string_view>
 
+#include "core/records.hpp"
 #include "version.hpp"
 
 namespace orvalen::find_command {
 
 inline constexpr std::string_view kUsage =
-    "usage: orvalen-find [--json] TEXT...\n"
-    "       orvalen-find [--json] --all\n"
-    "       orvalen-find --each [--csv COLUMN] < INPUT\n";
+    "usage: orvalen-find [--json] [--directory | --today] TEXT...\n"
+    "       orvalen-find [--json] [--directory | --today] --all\n"
+    "       orvalen-find --each [--csv COLUMN] [--directory | --today] < INPUT\n";
 
 inline constexpr std::string_view kHelpBody =
     "\n"
     "Tell where a dialling code, a place or a whole telephone number leads, one\n"
-    "directory line a line: the code's own lines, then the number's, then the\n"
-    "places that the text finds.\n"
+    "line a line: the code's own lines, then the number's, then the places that\n"
+    "the text finds; first from the directory, then from today's numbering plan,\n"
+    "whose lines end in [today].\n"
     "\n"
-    "  --json        each line as a JSON object:\n"
-    "                {\"code\":...,\"place\":...,\"found_by\":...,\"kind\":...}\n"
-    "  --all         every line of the directory\n"
+    "  --json        each line as a JSON object: {\"code\":...,\"place\":...,\n"
+    "                \"found_by\":...,\"kind\":...,\"source\":...,\"region\":...,\n"
+    "                \"country\":...,\"time_zones\":[...]}\n"
+    "  --directory   answer from the directory alone\n"
+    "  --today       answer from today's numbering plan alone\n"
+    "  --all         every line\n"
     "  --each        answer each line of standard input as JSON Lines, the line\n"
     "                and its number first\n"
     "  --csv COLUMN  with --each: read CSV, and answer the field of each row in the\n"
@@ -53,6 +58,7 @@ inline constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 struct Options {
   Action action = Action::kText;
   bool json = false;
+  Sources sources = Sources::kBoth;  // --directory or --today alone asks one
   // --csv COLUMN: the argument that names the column, and where it stands.
   std::string_view csv_column;
   std::size_t csv_column_at = kNone;

@@ -11,6 +11,7 @@
 #include "core/built_places.hpp"
 #include "core/orvalen.hpp"
 #include "core/records.hpp"
+#include "core/today.hpp"
 #include "each.hpp"
 #include "io.hpp"
 #include "json.hpp"
@@ -20,13 +21,16 @@
 namespace orvalen::find_command {
 namespace {
 
+// A line found, by its position: the directory's, or from Records::kFirstToday
+// on, a today record's.
 void put_line(Output& out, bool json, std::size_t line, std::string_view found_by) {
   if (json) {
     put_json(out, nullptr, line, found_by);
-  } else {
-    out.put(built::kLines[line]);
-    out.put('\n');
+    return;
   }
+  out.put(line >= Records::kFirstToday ? today::kTodayLines[line - Records::kFirstToday].line
+                                       : built::kLines[line]);
+  out.put('\n');
 }
 
 // The text's arguments joined by one blank, as the command joins them.
@@ -72,7 +76,7 @@ Outcome answer_text(std::span<const char* const> arguments, const Options& optio
     report(io, {"the text is longer than ", Decimal(room.text.size()).text(), " bytes"});
     return {.failed = true};
   }
-  const Records records = find(*whole, Sources::kDirectoryOnly);
+  const Records records = find(*whole, options.sources);
   for (const FoundLine& found : records.lines()) {
     put_line(out, options.json, found.line, name_of(found.found_by));
   }
@@ -82,10 +86,18 @@ Outcome answer_text(std::span<const char* const> arguments, const Options& optio
   return {.found = !records.empty()};
 }
 
-Outcome answer_all(bool json, Output& out) {
-  for (std::size_t i = 0; i < built::kLineCount; ++i) {
-    if (built::kFirstOfTheirBytes[i] == i) {
-      put_line(out, json, i, "all");
+// Every distinct line of the directory, then every record of today's plan.
+Outcome answer_all(const Options& options, Output& out) {
+  if (options.sources != Sources::kTodayOnly) {
+    for (std::size_t i = 0; i < built::kLineCount; ++i) {
+      if (built::kFirstOfTheirBytes[i] == i) {
+        put_line(out, options.json, i, "all");
+      }
+    }
+  }
+  if (options.sources != Sources::kDirectoryOnly) {
+    for (std::size_t i = 0; i < today::kRecordCount; ++i) {
+      put_line(out, options.json, Records::kFirstToday + i, "all");
     }
   }
   return {.found = true};
@@ -128,7 +140,7 @@ int run(std::span<const char* const> arguments, const Io& io, const Room& room) 
       outcome.found = true;
       break;
     case Action::kAll:
-      outcome = answer_all(options.json, out);
+      outcome = answer_all(options, out);
       break;
     case Action::kEach:
       outcome = answer_each(options, out, io, room);

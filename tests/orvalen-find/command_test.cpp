@@ -25,9 +25,9 @@ using testing::run_orvalen_find;
 using testing::StdoutTarget;
 
 const std::string kUsage =
-    "usage: orvalen-find [--json] TEXT...\n"
-    "       orvalen-find [--json] --all\n"
-    "       orvalen-find --each [--csv COLUMN] < INPUT\n";
+    "usage: orvalen-find [--json] [--directory | --today] TEXT...\n"
+    "       orvalen-find [--json] [--directory | --today] --all\n"
+    "       orvalen-find --each [--csv COLUMN] [--directory | --today] < INPUT\n";
 
 TEST(FindRun, AnswersWithStatusAsGrepDoes) {
   struct Case {
@@ -38,13 +38,16 @@ TEST(FindRun, AnswersWithStatusAsGrepDoes) {
   };
   const std::vector<Case> cases = {
       {{"boston"}, "617 - Far Eastern Massachusetts (Only Boston and surrounding areas)\n", "", 0},
-      {{"--json", "+44 20 7946 0958"},
+      {{"--directory", "--json", "+44 20 7946 0958"},
        "{\"code\":\"44\",\"place\":\"United Kingdom\",\"found_by\":\"number\",\"kind\":"
-       "\"country\"}\n",
+       "\"country\",\"source\":\"directory\",\"region\":null,\"country\":null,\"time_zones\":[]}\n",
        "",
        0},
       // Text outside ASCII arrives whole, and search folds its accents.
-      {{"Ivöry", "Coast"}, "225 - Ivory Coast\n", "", 0},
+      {{"Ivöry", "Coast"},
+       "225 - Ivory Coast\n225 - C\xC3\xB4te d\xE2\x80\x99Ivoire [today]\n",
+       "",
+       0},
       {{"xyzzy"}, "", "", 1},
       {{}, "", "orvalen-find: no text: give TEXT, --all or --each\n" + kUsage, 2},
       {{"--color", "212"}, "", "orvalen-find: unknown option: --color\n" + kUsage, 2},
@@ -77,7 +80,9 @@ TEST(FindRun, EachWritesWhatTheRecordsTableSays) {
     const std::string start =
         "{\"input\":\"" + c.text + "\",\"line\":" + std::to_string(++line_number) + ",";
     if (c.lines.empty()) {
-      expected += start + "\"code\":null,\"place\":null,\"found_by\":null,\"kind\":null}\n";
+      expected += start +
+                  "\"code\":null,\"place\":null,\"found_by\":null,\"kind\":null,\"source\":null,"
+                  "\"region\":null,\"country\":null,\"time_zones\":null}\n";
     }
     for (const std::string& record : c.lines) {
       // how it was found, its kind, its mark, then its line
@@ -87,25 +92,28 @@ TEST(FindRun, EachWritesWhatTheRecordsTableSays) {
       const std::size_t place = record.find(" - ", line);
       expected += start + "\"code\":\"" + record.substr(line, place - line) + "\",\"place\":\"" +
                   record.substr(place + 3) + "\",\"found_by\":\"" + record.substr(0, kind - 1) +
-                  "\",\"kind\":\"" + record.substr(kind, mark - 1 - kind) + "\"}\n";
+                  "\",\"kind\":\"" + record.substr(kind, mark - 1 - kind) +
+                  "\",\"source\":\"directory\",\"region\":null,\"country\":null,"
+                  "\"time_zones\":[]}\n";
     }
   }
-  const Outcome outcome = run_orvalen_find({"--each"}, input);
+  const Outcome outcome = run_orvalen_find({"--each", "--directory"}, input);
   EXPECT_EQ(outcome.out, expected);
   EXPECT_EQ(outcome.exit_status, 0);
 }
 
 TEST(FindRun, EachAnswersStandardInput) {
-  const Outcome outcome = run_orvalen_find({"--each"}, "44\r\nnowhere\n\xff");
+  const Outcome outcome = run_orvalen_find({"--each", "--directory"}, "44\r\nnowhere\n\xff");
+  const std::string none =
+      R"("code":null,"place":null,"found_by":null,"kind":null,"source":null,"region":null,)"
+      R"("country":null,"time_zones":null})"
+      "\n";
   EXPECT_EQ(outcome.out,
-            "{\"input\":\"44\",\"line\":1,\"code\":\"44\",\"place\":\"United "
-            "Kingdom\",\"found_by\":\"code\","
-            "\"kind\":\"country\"}\n"
-            "{\"input\":\"nowhere\",\"line\":2,\"code\":null,\"place\":null,\"found_by\":null,"
-            "\"kind\":null}\n"
-            "{\"input\":\"\xEF\xBF\xBD\",\"line\":3,\"code\":null,\"place\":null,\"found_by\":null,"
-            "\"kind\":"
-            "null}\n");
+            R"({"input":"44","line":1,"code":"44","place":"United Kingdom","found_by":"code",)"
+            R"("kind":"country","source":"directory","region":null,"country":null,"time_zones":[]})"
+            "\n"
+            R"({"input":"nowhere","line":2,)" +
+                none + "{\"input\":\"\xEF\xBF\xBD\",\"line\":3," + none);
   EXPECT_EQ(outcome.err, "");
   EXPECT_EQ(outcome.exit_status, 0);
   EXPECT_EQ(run_orvalen_find({"--each"}, "nowhere\n").exit_status, 1);

@@ -188,7 +188,7 @@ TEST(Terminal, NothingFoundIsSaidOnATerminalAlone) {
   const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
   ASSERT_GE(terminal, 0);
   const int null = ::open("/dev/null", O_RDWR);
-  const std::array<const char*, 1> arguments{"UK"};
+  const std::array<const char*, 1> arguments{"xyzzy"};
   EXPECT_EQ(run_posix(arguments, null, null, terminal), kExitNothingFound);
   ::close(terminal);
   std::array<char, 256> said{};
@@ -197,7 +197,7 @@ TEST(Terminal, NothingFoundIsSaidOnATerminalAlone) {
   ASSERT_GT(size, 0);
   // The terminal's line discipline makes the LF a CR LF.
   EXPECT_EQ(std::string(said.data(), static_cast<std::size_t>(size)),
-            "orvalen-find: nothing found for \"UK\"\r\n");
+            "orvalen-find: nothing found for \"xyzzy\"\r\n");
 
   Pipe err;
   EXPECT_EQ(run_posix(arguments, null, null, err.write_end()), kExitNothingFound);

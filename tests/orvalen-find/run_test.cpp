@@ -111,19 +111,22 @@ RunResult run_find(const std::vector<std::string>& arguments, std::vector<std::s
 
 // --each, where a line's JSON form is made once and where it does not fit its
 // room and is made for each object: the same bytes either way.
+// --each over the directory alone, whose answers are one object a line for
+// most texts: how input is read is the same for either source.
 RunResult run_each(const std::string& input) {
   FakeIo io({input});
-  RunResult made_once = run_with({"--each"}, io);
+  RunResult made_once = run_with({"--each", "--directory"}, io);
   FakeIo again({input});
-  const RunResult made_each_time = run_with({"--each"}, again, TestRoom(4096, 256, 4));
+  const RunResult made_each_time =
+      run_with({"--each", "--directory"}, again, TestRoom(4096, 256, 4));
   EXPECT_EQ(made_once.out, made_each_time.out);
   return made_once;
 }
 
 constexpr std::string_view kUsage =
-    "usage: orvalen-find [--json] TEXT...\n"
-    "       orvalen-find [--json] --all\n"
-    "       orvalen-find --each [--csv COLUMN] < INPUT\n";
+    "usage: orvalen-find [--json] [--directory | --today] TEXT...\n"
+    "       orvalen-find [--json] [--directory | --today] --all\n"
+    "       orvalen-find --each [--csv COLUMN] [--directory | --today] < INPUT\n";
 
 constexpr std::string_view k617 =
     "617 - Far Eastern Massachusetts (Only Boston and surrounding areas)";
@@ -212,11 +215,67 @@ TEST(Find, AnswersTheCodeThenTheNumberThenThePlacesEachLineOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));
-    const RunResult result = run_find(c.arguments);
+    std::vector<std::string> arguments = {"--directory"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const RunResult result = run_find(arguments);
     EXPECT_EQ(result.out, c.out);
     EXPECT_EQ(result.status, c.out.empty() ? kExitNothingFound : kExitFound);
     EXPECT_EQ(result.err, "");
   }
+}
+
+std::size_t count_of(std::string_view text, std::string_view part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string_view::npos;
+       at = text.find(part, at + part.size())) {
+    ++count;
+  }
+  return count;
+}
+
+// Today's lines follow the directory's, each marked, so that grep -v tells them
+// apart; --directory and --today ask one source, and nothing from either is
+// status 1.
+TEST(Find, TodaysLinesFollowTheDirectorysEachMarked) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {{"646"}, "646 - New York, United States [today]\n"},
+      {{"--directory", "646"}, ""},
+      {{"44"},
+       "44 - United Kingdom\n44 - United Kingdom [today]\n44 - Guernsey [today]\n"
+       "44 - Isle of Man [today]\n44 - Jersey [today]\n"},
+      {{"--today", "+7 7172 123456"}, "7 - Kazakhstan [today]\n"},
+      {{"+7 7172 123456"}, "7 - Russia\n7 - Kazakhstan [today]\n"},
+      {{"42"}, "42 - Czechoslovakia\n"},
+      {{"--today", "42"}, ""},
+      {{"--directory", "--today", "420"}, "420 - Czechia [today]\n"},
+      {{"Curaçao"}, "599 - Cura\xC3\xA7\x61o [today]\n"},
+      {{"--today", "xyzzy"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    const RunResult result = run_find(c.arguments);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.status, c.out.empty() ? kExitNothingFound : kExitFound);
+  }
+  EXPECT_EQ(run_find({"--today", "--json", "646"}).out,
+            R"({"code":"646","place":"New York","found_by":"code","kind":"area","source":"today",)"
+            R"("region":"US","country":"United States","time_zones":["America/New_York"]})"
+            "\n");
+  EXPECT_EQ(
+      run_find({"--today", "--json", "+882 123456789"}).out,
+      R"({"code":"882","place":"International Networks","found_by":"number","kind":"country",)"
+      R"("source":"today","region":"001","country":null,"time_zones":[]})"
+      "\n");
+  // One object for each region of the code, each with the code's four zones.
+  const std::string regions = run_find({"--today", "--json", "44"}).out;
+  EXPECT_EQ(std::count(regions.begin(), regions.end(), '\n'), 4);
+  EXPECT_EQ(count_of(regions, R"("time_zones":["Europe/Guernsey","Europe/Isle_of_Man",)"
+                              R"("Europe/Jersey","Europe/London"]})"),
+            4U);
 }
 
 // One object as --json writes it.
@@ -230,24 +289,26 @@ std::string json(std::string_view code, std::string_view place, std::string_view
       .append(found_by)
       .append("\",\"kind\":\"")
       .append(kind)
-      .append("\"}\n");
+      .append(R"(","source":"directory","region":null,"country":null,"time_zones":[]})")
+      .append("\n");
 }
 
 TEST(Find, JsonSplitsEachLineAtItsFirstDash) {
-  EXPECT_EQ(run_find({"--json", "212"}).out,
+  EXPECT_EQ(run_find({"--directory", "--json", "212"}).out,
             json("212", "New York City (Includes Manhattan)", "code") +
                 json("212", "Morocco", "code", "country"));
   const std::string_view far_eastern =
       "Far Eastern Massachusetts (Only Boston and surrounding areas)";
-  EXPECT_EQ(run_find({"--json", "+1 (617) 555-0100 ext. 12"}).out,
+  EXPECT_EQ(run_find({"--directory", "--json", "+1 (617) 555-0100 ext. 12"}).out,
             json("617", far_eastern, "number"));
-  EXPECT_EQ(run_find({"--json", "Boston"}).out, json("617", far_eastern, "place"));
-  EXPECT_EQ(run_find({"--json", "+44 20 7946 0958"}).out,
+  EXPECT_EQ(run_find({"--directory", "--json", "Boston"}).out, json("617", far_eastern, "place"));
+  EXPECT_EQ(run_find({"--directory", "--json", "+44 20 7946 0958"}).out,
             json("44", "United Kingdom", "number", "country"));
-  EXPECT_EQ(run_find({"--json", "cincinnati"}).out,
+  EXPECT_EQ(run_find({"--directory", "--json", "cincinnati"}).out,
             json("513", "Southwestern Ohio (Includes Cincinatti)", "near"));
   // A number whose line its words would find again by place: once, by number.
-  EXPECT_EQ(run_find({"--json", "800 SERVICE"}).out, json("800", "800 Service", "number"));
+  EXPECT_EQ(run_find({"--directory", "--json", "800 SERVICE"}).out,
+            json("800", "800 Service", "number"));
 }
 
 TEST(Find, AllListsEachDistinctLineOnceInDirectoryOrder) {
@@ -289,8 +350,10 @@ TEST(Find, EachLineIsAnsweredAsItsTextWouldBe) {
     const std::string start = R"({"input":")" + text + R"(","line":)" + std::to_string(i + 1) + ",";
     const RunResult alone = run_find({"--json", text});
     if (alone.out.empty()) {
-      expected += start + R"("code":null,"place":null,"found_by":null,"kind":null})"
-                          "\n";
+      expected +=
+          start +
+          R"("code":null,"place":null,"found_by":null,"kind":null,"source":null,"region":null,"country":null,"time_zones":null})"
+          "\n";
     }
     for (std::size_t at = 0; at < alone.out.size();) {
       const std::size_t end = alone.out.find('\n', at);
@@ -382,9 +445,11 @@ TEST(Find, EachInputReplacesInvalidUtf8AsTextDecoderDoes) {
   for (const auto& [bytes, text] : cases) {
     SCOPED_TRACE(testing::PrintToString(bytes));
     const RunResult result = run_each(bytes + "\n");
-    EXPECT_EQ(result.out, R"({"input":")" + text +
-                              R"(","line":1,"code":null,"place":null,"found_by":null,"kind":null})"
-                              "\n");
+    EXPECT_EQ(
+        result.out,
+        R"({"input":")" + text +
+            R"(","line":1,"code":null,"place":null,"found_by":null,"kind":null,"source":null,"region":null,"country":null,"time_zones":null})"
+            "\n");
   }
 }
 
@@ -537,7 +602,7 @@ TEST(Find, NothingFoundIsSaidOnlyToATerminal) {
 TEST(Find, EachDropsAByteOrderMarkAtTheStart) {
   const std::string mark = "\xEF\xBB\xBF";
   const std::string expected =
-      R"({"input":"44","line":1,"code":"44","place":"United Kingdom","found_by":"code","kind":"country"})"
+      R"({"input":"44","line":1,"code":"44","place":"United Kingdom","found_by":"code","kind":"country","source":"directory","region":null,"country":null,"time_zones":[]})"
       "\n";
   for (const std::vector<std::string>& chunks :
        std::vector<std::vector<std::string>>{{mark + "44\n"},
@@ -548,16 +613,17 @@ TEST(Find, EachDropsAByteOrderMarkAtTheStart) {
                                              {mark, "44"}}) {
     SCOPED_TRACE(testing::PrintToString(chunks));
     FakeIo io(chunks);
-    EXPECT_EQ(run_with({"--each"}, io).out, expected);
+    EXPECT_EQ(run_with({"--each", "--directory"}, io).out, expected);
   }
   // Not a whole mark, or not at the start: the bytes are the line's.
   FakeIo part({"\xEF\xBB"});
-  EXPECT_EQ(run_with({"--each"}, part).out,
-            "{\"input\":\"\xEF\xBF\xBD\",\"line\":1,"
-            R"("code":null,"place":null,"found_by":null,"kind":null})"
-            "\n");
+  EXPECT_EQ(
+      run_with({"--each", "--directory"}, part).out,
+      "{\"input\":\"\xEF\xBF\xBD\",\"line\":1,"
+      R"("code":null,"place":null,"found_by":null,"kind":null,"source":null,"region":null,"country":null,"time_zones":null})"
+      "\n");
   FakeIo later({"44\n" + mark + "44\n"});
-  const std::string second = run_with({"--each"}, later).out;
+  const std::string second = run_with({"--each", "--directory"}, later).out;
   EXPECT_NE(second.find("{\"input\":\"" + mark + "44\",\"line\":2,\"code\":null"),
             std::string::npos)
       << second;
@@ -567,8 +633,9 @@ TEST(Find, EachDropsAByteOrderMarkAtTheStart) {
 // number; each row's field answered with the line that its record begins on.
 TEST(Find, CsvAnswersTheColumnOfEachRow) {
   const std::string k44 =
-      R"("code":"44","place":"United Kingdom","found_by":"number","kind":"country"})";
-  const std::string none = R"("code":null,"place":null,"found_by":null,"kind":null})";
+      R"("code":"44","place":"United Kingdom","found_by":"number","kind":"country","source":"directory","region":null,"country":null,"time_zones":[]})";
+  const std::string none =
+      R"("code":null,"place":null,"found_by":null,"kind":null,"source":null,"region":null,"country":null,"time_zones":null})";
   struct Case {
     std::string name;
     std::vector<std::string> arguments;
@@ -578,7 +645,7 @@ TEST(Find, CsvAnswersTheColumnOfEachRow) {
   };
   const std::vector<Case> cases = {
       {"by name, CRLF, a BOM",
-       {"--each", "--csv", "phone"},
+       {"--each", "--directory", "--csv", "phone"},
        "\xEF\xBB\xBFwhen,phone\r\n2026-12-25,+44 20 7946 0958\r\nlater,nowhere\r\n",
        R"({"input":"+44 20 7946 0958","line":2,)" + k44 + "\n" + R"({"input":"nowhere","line":3,)" +
            none + "\n",
@@ -595,18 +662,18 @@ TEST(Find, CsvAnswersTheColumnOfEachRow) {
            none + "\n",
        0},
       {"a quoted header name, compared exactly",
-       {"--each", "--csv", "Phone number"},
+       {"--each", "--directory", "--csv", "Phone number"},
        "\"Phone number\",phone\n44,x\n",
-       R"({"input":"44","line":2,"code":"44","place":"United Kingdom","found_by":"code","kind":"country"})"
+       R"({"input":"44","line":2,"code":"44","place":"United Kingdom","found_by":"code","kind":"country","source":"directory","region":null,"country":null,"time_zones":[]})"
        "\n",
        0},
       {"a row without the column",
-       {"--each", "--csv", "phone"},
+       {"--each", "--directory", "--csv", "phone"},
        "name,phone\nalone\n\n",
        R"({"input":null,"line":2,)" + none + "\n" + R"({"input":null,"line":3,)" + none + "\n",
        1},
-      {"a header only", {"--each", "--csv", "phone"}, "name,phone\r\n", "", 1},
-      {"an empty input", {"--each", "--csv", "phone"}, "", "", 1},
+      {"a header only", {"--each", "--directory", "--csv", "phone"}, "name,phone\r\n", "", 1},
+      {"an empty input", {"--each", "--directory", "--csv", "phone"}, "", "", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -626,22 +693,23 @@ TEST(Find, CsvAnswersTheColumnOfEachRow) {
 
 TEST(Find, CsvWithoutItsColumnIsAnError) {
   FakeIo header({"name,Phone\n44,44\n"});
-  const RunResult named = run_with({"--each", "--csv", "phone"}, header);
+  const RunResult named = run_with({"--each", "--directory", "--csv", "phone"}, header);
   EXPECT_EQ(named.status, kExitError);
   EXPECT_EQ(named.err, "orvalen-find: the header row has no column named phone\n");
   EXPECT_EQ(named.out, "");
   FakeIo narrow({"a\n44\n"});
-  const RunResult numbered = run_with({"--each", "--csv", "2"}, narrow);
+  const RunResult numbered = run_with({"--each", "--directory", "--csv", "2"}, narrow);
   EXPECT_EQ(numbered.status, kExitNothingFound);
-  EXPECT_EQ(numbered.out,
-            R"({"input":null,"line":2,"code":null,"place":null,"found_by":null,"kind":null})"
-            "\n");
+  EXPECT_EQ(
+      numbered.out,
+      R"({"input":null,"line":2,"code":null,"place":null,"found_by":null,"kind":null,"source":null,"region":null,"country":null,"time_zones":null})"
+      "\n");
   FakeIo wide({"a,b\n\"" + std::string(9, 'x') + "\",44\n"});
-  const RunResult over = run_with({"--each", "--csv", "a"}, wide, TestRoom(8));
+  const RunResult over = run_with({"--each", "--directory", "--csv", "a"}, wide, TestRoom(8));
   EXPECT_EQ(over.status, kExitError);
   EXPECT_EQ(over.err, "orvalen-find: line 2: the field is longer than 8 bytes\n");
   for (const auto& arguments : std::vector<std::vector<std::string>>{
-           {"--csv", "a"}, {"--each", "--csv"}, {"--each", "--csv="}}) {
+           {"--csv", "a"}, {"--each", "--directory", "--csv"}, {"--each", "--csv="}}) {
     SCOPED_TRACE(testing::PrintToString(arguments));
     EXPECT_EQ(run_find(arguments).status, kExitError);
   }
