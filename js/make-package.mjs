@@ -1,10 +1,10 @@
 // Makes the npm package's folder from the library module: orvalen.mjs and
 // orvalen.cjs, one body with two kinds of export, their declarations for each,
 // the commands (orvalen-command.cjs; orvalen-find.cjs with its WASI module,
-// orvalen-find.wasm), package.json, README.md and LICENSE.
+// orvalen-find.wasm), package.json, README.md, LICENSE and NOTICE.
 // Usage: node make-package.mjs MODULE.wasm OUT-DIR VERSION LICENSE FIND.wasm
 import { chmodSync, copyFileSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
 import { exportedNames, inlinedBody } from "./inline.mjs";
 
 const [modulePath, out, version, license, findModule] = process.argv.slice(2);
@@ -28,6 +28,8 @@ copyFileSync(source("orvalen-command.cjs"), join(out, "orvalen-command.cjs"));
 copyFileSync(source("orvalen-find.cjs"), join(out, "orvalen-find.cjs"));
 copyFileSync(findModule, join(out, "orvalen-find.wasm"));
 copyFileSync(license, join(out, "LICENSE"));
+// Beside the licence: the sources of today's plan, which orvalen-find.wasm holds.
+copyFileSync(join(dirname(license), "NOTICE"), join(out, "NOTICE"));
 // The tarball keeps each file's mode: the same whatever the umask. npm makes the
 // command executable where it installs it.
 for (const name of readdirSync(out)) {

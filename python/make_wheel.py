@@ -114,6 +114,8 @@ def main() -> None:
         + "".join(f"Tag: {wheel_tag}\n" for wheel_tag in wheel_tags)
     ).encode()
     files[f"{dist_info}/LICENSE"] = Path(license_path).read_bytes()
+    # Beside the licence: the sources of today's plan, which the module holds.
+    files[f"{dist_info}/NOTICE"] = Path(license_path).with_name("NOTICE").read_bytes()
     # python -m orvalen as a command of its own, for pipx and the environment's bin.
     files[f"{dist_info}/entry_points.txt"] = b"[console_scripts]\norvalen = orvalen.__main__:main\norvalen-find = orvalen.find:main\n"
     record = [record_line(name, data) for name, data in files.items()]

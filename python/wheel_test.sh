@@ -42,8 +42,8 @@ summary=$(in_venv -c 'import importlib.metadata as m; print(m.metadata("orvalen"
   fail "the summary is not whole: $summary"
 [ "$(cd "$work" && in_venv -m orvalen 44 | tr -d '\r' | tail -n 1)" = "44 - United Kingdom" ] ||
   fail "python -m orvalen answers wrongly"
-[ "$(cd "$work" && echo 44 | in_venv -m orvalen.find --each)" = \
-  '{"input":"44","line":1,"code":"44","place":"United Kingdom","found_by":"code","kind":"country"}' ] ||
+[ "$(cd "$work" && echo 44 | in_venv -m orvalen.find --each --directory)" = \
+  '{"input":"44","line":1,"code":"44","place":"United Kingdom","found_by":"code","kind":"country","source":"directory","region":null,"country":null,"time_zones":[]}' ] ||
   fail "python -m orvalen.find answers wrongly"
 [ "$(script orvalen-find boston)" = "617 - Far Eastern Massachusetts (Only Boston and surrounding areas)" ] ||
   fail "the wheel's orvalen-find answers wrongly"
@@ -88,8 +88,8 @@ if command -v pipx >/dev/null; then
     fail "the README's pipx line fails"
   [ "$(HOME=$work/home "$work/home/.local/bin/orvalen" 212 | tr -d '\r' | tail -n 1)" = "212 - Morocco" ] ||
     fail "pipx's orvalen answers wrongly"
-  [ "$(HOME=$work/home "$work/home/.local/bin/orvalen-find" --json 44)" = \
-    '{"code":"44","place":"United Kingdom","found_by":"code","kind":"country"}' ] || fail "pipx's orvalen-find answers wrongly"
+  [ "$(HOME=$work/home "$work/home/.local/bin/orvalen-find" --json --directory 44)" = \
+    '{"code":"44","place":"United Kingdom","found_by":"code","kind":"country","source":"directory","region":null,"country":null,"time_zones":[]}' ] || fail "pipx's orvalen-find answers wrongly"
   HOME=$work/home PATH=/usr/bin:/bin pipx uninstall orvalen >/dev/null 2>&1 || fail "pipx uninstall"
 else
   echo "wheel: pipx is not installed; the README's pipx line is not run"

@@ -284,9 +284,9 @@ test("the raw view's command line, pasted into a shell, writes exactly the bytes
   await page.click("#raw summary");
   for (const [text, command, status] of [
     ["212", "orvalen 212", 0], ["  ny ", "orvalen ny", 0], ["999", "orvalen 999", 0], ["", "orvalen", 0],
-    ["boston", "orvalen-find boston", 0], ["san fransisco", "orvalen-find 'san fransisco'", 0],
-    ["+44 20 7946 0958", "orvalen-find '+44 20 7946 0958'", 0], ["UK", "orvalen-find UK", 1],
-    ["it's", "orvalen-find 'it'\\''s'", 1], ["-x", "orvalen-find -- -x", 1], ["Québec", "orvalen-find 'Québec'", 0],
+    ["boston", "orvalen-find --directory boston", 0], ["san fransisco", "orvalen-find --directory 'san fransisco'", 0],
+    ["+44 20 7946 0958", "orvalen-find --directory '+44 20 7946 0958'", 0], ["UK", "orvalen-find --directory UK", 1],
+    ["it's", "orvalen-find --directory 'it'\\''s'", 1], ["-x", "orvalen-find --directory -- -x", 1], ["Québec", "orvalen-find --directory 'Québec'", 0],
   ]) {
     await typeText(text);
     const shownRaw = await raw();

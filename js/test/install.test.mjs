@@ -148,9 +148,11 @@ while chunk := os.read(out_r, 512):
 sys.stdout.buffer.write(b"%d|%d|" % (child.wait(), len(data)) + each)
 `;
   const result = spawnSync("python3", ["-c", script, "npx", "--no-install", "-p", "orvalen", "orvalen-find"],
-    { cwd: project, encoding: "utf8" });
+    { cwd: project, encoding: "latin1" });
   const all = find(["--json", "--all"]).out;
-  assert.equal(result.stdout, `0|${Buffer.byteLength(all)}|${find(["--each"], "44\n").out}`, result.stderr);
+  // Both read as latin1: a byte a character, UTF-8 names and all.
+  assert.equal(result.stdout, `0|${Buffer.byteLength(all, "latin1")}|${find(["--each"], "44\n").out}`,
+    result.stderr);
 });
 
 // What orvalen-find gives through npx: stdout's bytes, stderr, status.
@@ -160,14 +162,19 @@ function find(args, input = "", stdout = "pipe") {
   return { out: result.stdout ?? "", err: result.stderr, status: result.status };
 }
 
-const usage = "usage: orvalen-find [--json] TEXT...\n       orvalen-find [--json] --all\n       orvalen-find --each [--csv COLUMN] < INPUT\n";
+const usage =
+  "usage: orvalen-find [--json] [--directory | --today] TEXT...\n" +
+  "       orvalen-find [--json] [--directory | --today] --all\n" +
+  "       orvalen-find --each [--csv COLUMN] [--directory | --today] < INPUT\n";
 const boston = "617 - Far Eastern Massachusetts (Only Boston and surrounding areas)";
 
 test("npx -p orvalen orvalen-find answers as the native command, with its statuses", () => {
   const cases = [
     [["boston"], { out: `${boston}\n`, err: "", status: 0 }],
-    [["--json", "+44 20 7946 0958"], { out: '{"code":"44","place":"United Kingdom","found_by":"number","kind":"country"}\n', err: "", status: 0 }],
-    [["Ivöry", "Coast"], { out: "225 - Ivory Coast\n", err: "", status: 0 }],
+    [["--directory", "--json", "+44 20 7946 0958"], { out: '{"code":"44","place":"United Kingdom","found_by":"number","kind":"country","source":"directory","region":null,"country":null,"time_zones":[]}\n', err: "", status: 0 }],
+    // Today's name in UTF-8, read a byte a character as find() reads the output.
+    [["Ivöry", "Coast"],
+      { out: `225 - Ivory Coast\n${Buffer.from("225 - Côte d’Ivoire [today]\n").toString("latin1")}`, err: "", status: 0 }],
     [["xyzzy"], { out: "", err: "", status: 1 }],
     [[], { out: "", err: `orvalen-find: no text: give TEXT, --all or --each\n${usage}`, status: 2 }],
     [["--version"], { out: "orvalen-find 1.1\n", err: "", status: 0 }],
@@ -175,15 +182,19 @@ test("npx -p orvalen orvalen-find answers as the native command, with its status
   for (const [args, expected] of cases) {
     assert.deepEqual(find(args), expected, JSON.stringify(args));
   }
-  assert.equal(find(["--all"]).out.split("\n").length - 1, 265);
+  assert.equal(find(["--directory", "--all"]).out.split("\n").length - 1, 265);
+  assert.equal(find(["--all"]).out.split("\n").length - 1, 265 + 695);
 });
 
 test("npx orvalen-find --each gives what node's own WASI gives the same module", () => {
   const input = Buffer.concat([readFileSync(process.env.ORVALEN_FIND_INPUTS), Buffer.from([0xff, 0xe0, 0x80, 0x0a, 0x41])]);
-  const ours = spawnSync(join(project, "node_modules", ".bin", "orvalen-find"), ["--each"], { cwd: project, input });
+  const maxBuffer = 64 << 20;  // every line's objects, from both sources
+  const ours = spawnSync(join(project, "node_modules", ".bin", "orvalen-find"), ["--each"],
+    { cwd: project, input, maxBuffer });
   const module = join(project, "node_modules", "orvalen", "orvalen-find.wasm");
   const wasi = spawnSync(process.execPath, ["--no-warnings", "--experimental-wasi-unstable-preview1",
-    fileURLToPath(new URL("../../toolchains/wasi-run.mjs", import.meta.url)), module, "--each"], { input });
+    fileURLToPath(new URL("../../toolchains/wasi-run.mjs", import.meta.url)), module, "--each"],
+    { input, maxBuffer });
   assert.equal(ours.status, 0);
   assert.equal(ours.stderr.toString(), "");
   assert.ok(ours.stdout.length > 300000, "every line answered");

@@ -468,5 +468,5 @@ def test_find_main_runs_once_at_a_time() -> None:
     result = subprocess.run([*PYTHON, "-c", script], capture_output=True, check=False, timeout=60)
     lines = result.stdout.decode().splitlines()
     assert "orvalen: orvalen-find is already running in this process" in lines
-    assert '{"input":"44","line":1,"code":"44","place":"United Kingdom","found_by":"code","kind":"country"}' in lines
+    assert '{"input":"44","line":1,"code":"44","place":"United Kingdom","found_by":"code","kind":"country","source":"directory","region":null,"country":null,"time_zones":[]}' in lines
     assert result.returncode == 0

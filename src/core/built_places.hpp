@@ -167,6 +167,7 @@ inline constexpr PlaceIndex kPlaceIndex{
     kWordStarts,
     kNearRuns.firsts,
     kNearRuns.counts,
+    kNearRuns.kinds,
     kNearRuns.by_length,
     kFirstCharacterStarts};
 inline constexpr Places kBuiltPlaces{kPlaceIndex, kPlaceLines};

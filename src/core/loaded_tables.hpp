@@ -38,6 +38,7 @@ inline constinit const PlaceIndex place_index{
     word_starts,
     near_runs.firsts,
     near_runs.counts,
+    near_runs.kinds,
     near_runs.by_length,
     built::kFirstCharacterStarts};
 

@@ -211,6 +211,7 @@ template <std::size_t kRuns, std::size_t kLongest>
 struct BasicNearRuns {
   std::array<std::uint16_t, kRuns> firsts;
   std::array<std::uint8_t, kRuns> counts;
+  std::array<std::uint32_t, kRuns> kinds;
   std::array<std::uint16_t, kLongest + 2> by_length;
 };
 // The most starts that one run of equal words holds.
@@ -240,6 +241,9 @@ constexpr Runs near_runs_of(std::string_view lines, std::span<const std::uint16_
       continue;
     }
     sizes[run] = static_cast<std::uint8_t>(served_word_size(lines, word_starts[i]));
+    for (std::size_t c = 0; c < sizes[run]; ++c) {
+      in_order.kinds[run] |= PlaceIndex::kind_of(to_small(lines[word_starts[i] + c]));
+    }
     in_order.firsts[run] = static_cast<std::uint16_t>(i);
     in_order.counts[run++] = 1;
   }
@@ -251,6 +255,7 @@ constexpr Runs near_runs_of(std::string_view lines, std::span<const std::uint16_
     for (std::size_t r = 0; r < in_order.firsts.size(); ++r) {
       if (sizes[r] == length) {
         runs.firsts[next] = in_order.firsts[r];
+        runs.kinds[next] = in_order.kinds[r];
         runs.counts[next++] = in_order.counts[r];
       }
     }

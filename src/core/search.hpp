@@ -216,6 +216,12 @@ class BasicPlaceIndex {
   // slot of a word's first character among them, or kFirstCharacters for what
   // begins no word.
   static constexpr std::size_t kFirstCharacters = 36;
+  // A folded character's kind, as one bit: each letter its own, the digits one.
+  // A run of the nearest spelling holds the kinds of its word's characters.
+  static constexpr std::uint32_t kind_of(char small) {
+    return std::uint32_t{1} << (is_digit(small) ? 26U : static_cast<unsigned>(small - 'a'));
+  }
+
   static constexpr std::size_t first_character_slot(char c) {
     return is_digit(c)              ? static_cast<std::size_t>(c - '0')
            : (c >= 'a' && c <= 'z') ? 10 + static_cast<std::size_t>(c - 'a')
@@ -224,18 +230,21 @@ class BasicPlaceIndex {
 
   // The nearest spelling's runs of equal words in the sorted starts, ordered by
   // the word's length: near_firsts, where each run starts among the sorted
-  // starts; near_counts, how many starts it holds; near_by_length[n], where the
+  // starts; near_counts, how many starts it holds; near_kinds, the kinds of
+  // its word's characters (kind_of); near_by_length[n], where the
   // runs of words of n characters start among them, and [n + 1] where they end.
   constexpr BasicPlaceIndex(
       std::string_view lines, std::span<const std::uint16_t> line_starts,
       std::span<const std::uint16_t> word_starts, std::span<const std::uint16_t> near_firsts,
-      std::span<const std::uint8_t> near_counts, std::span<const std::uint16_t> near_by_length,
+      std::span<const std::uint8_t> near_counts, std::span<const std::uint32_t> near_kinds,
+      std::span<const std::uint16_t> near_by_length,
       std::span<const std::uint16_t, kFirstCharacters + 1> first_character_starts)
       : lines_(lines),
         line_starts_(line_starts),
         word_starts_(word_starts),
         near_firsts_(near_firsts),
         near_counts_(near_counts),
+        near_kinds_(near_kinds),
         near_by_length_(near_by_length),
         first_character_starts_(first_character_starts) {}
 
@@ -371,11 +380,6 @@ class BasicPlaceIndex {
            1;
   }
 
-  // A folded character's kind, as one bit: each letter its own, the digits one.
-  static constexpr std::uint32_t kind_of(char small) {
-    return std::uint32_t{1} << (is_digit(small) ? 26U : static_cast<unsigned>(small - 'a'));
-  }
-
   // A word that may stand within edits of the place word it meets: one of
   // kMinNearestLength letters or more; and how many edits it may stand within.
   static constexpr bool may_be_misspelt(std::string_view word) {
@@ -404,8 +408,8 @@ class BasicPlaceIndex {
   // the edits that word allows, each once. Most are ruled out before they are
   // measured: each edit changes the length by at most one, so only the runs of a
   // few lengths are read; and it adds at most one kind of character (a letter,
-  // or a digit) and takes away at most one, so a word is read only until it
-  // holds too many that word lacks, as most words soon do.
+  // or a digit) and takes away at most one, so a run whose word's kinds differ
+  // from wanted's by more is passed over unread, as most are.
   template <typename Visit>
   constexpr void for_each_run_within_edits(std::string_view wanted, Visit visit) const {
     const std::size_t limit = edits_allowed(wanted);
@@ -426,25 +430,16 @@ class BasicPlaceIndex {
     const std::size_t longest = std::min(wanted.size() + limit, near_by_length_.size() - 2);
     for (std::size_t size = wanted.size() - limit; size <= longest; ++size) {
       for (std::size_t run = near_by_length_[size]; run < near_by_length_[size + 1]; ++run) {
+        const std::uint32_t kinds = near_kinds_[run];
+        if (beyond(kinds & ~wanted_kinds) || beyond(wanted_kinds & ~kinds)) {
+          continue;
+        }
         const std::size_t first = near_firsts_[run];
         const std::size_t at = word_starts_[first];
-        std::uint32_t kinds = 0;
-        std::uint32_t lacking = 0;  // the kinds that wanted lacks
-        std::size_t read = 0;
-        for (; read < size; ++read) {
-          const char c = to_small(lines_[at + read]);
-          word[read] = c;
-          const std::uint32_t kind = kind_of(c);
-          kinds |= kind;
-          if ((kind & ~wanted_kinds) != 0) {
-            lacking |= kind;
-            if (beyond(lacking)) {
-              break;
-            }
-          }
+        for (std::size_t read = 0; read < size; ++read) {
+          word[read] = to_small(lines_[at + read]);
         }
-        if (read < size || beyond(wanted_kinds & ~kinds) ||
-            edits_within(wanted, {word.data(), size}, limit) > limit) {
+        if (edits_within(wanted, {word.data(), size}, limit) > limit) {
           continue;
         }
         visit(first, std::size_t{near_counts_[run]}, size);
@@ -530,6 +525,7 @@ class BasicPlaceIndex {
   std::span<const std::uint16_t> word_starts_;
   std::span<const std::uint16_t> near_firsts_;
   std::span<const std::uint8_t> near_counts_;
+  std::span<const std::uint32_t> near_kinds_;
   std::span<const std::uint16_t> near_by_length_;
   std::span<const std::uint16_t, kFirstCharacters + 1> first_character_starts_;
 };

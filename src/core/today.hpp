@@ -483,8 +483,8 @@ inline constexpr built::FirstCharacterStarts kNameFirstCharacterStarts =
 
 using NameIndex = BasicPlaceIndex<kNameCount>;
 inline constexpr NameIndex kNameIndex{
-    kNamePlaceLines.bytes, kNameLines.starts,       kNameWordStartsSorted,    kNameNearRuns.firsts,
-    kNameNearRuns.counts,  kNameNearRuns.by_length, kNameFirstCharacterStarts};
+    kNamePlaceLines.bytes, kNameLines.starts,   kNameWordStartsSorted,   kNameNearRuns.firsts,
+    kNameNearRuns.counts,  kNameNearRuns.kinds, kNameNearRuns.by_length, kNameFirstCharacterStarts};
 
 // Calls found(record, mark) for each name that the folded text finds, in order,
 // the mark being where it matched in the folded name, or of no size where the

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -80,9 +81,15 @@ class Arguments {
 
 class WindowsIo {
  public:
-  WindowsIo(HANDLE in, const WindowsOutput& output) : in_(in), output_(output) {}
+  WindowsIo(HANDLE in, const WindowsOutput& output) : in_(in), output_(output) {
+    DWORD mode = 0;
+    out_is_console_ = GetConsoleMode(output_.out, &mode) != FALSE;
+  }
 
-  unsigned write_out(std::string_view bytes) { return write_all_to(output_, output_.out, bytes); }
+  unsigned write_out(std::string_view bytes) {
+    return out_is_console_ ? write_to_console(output_.out, bytes, console_decoder_, WriteConsoleW)
+                           : write_all_to(output_, output_.out, bytes);
+  }
 
   void write_err(std::string_view bytes) { write_all_to(output_, output_.err, bytes); }
 
@@ -112,9 +119,47 @@ class WindowsIo {
   HANDLE in_;
   const WindowsOutput& output_;
   std::array<char, 256> message_{};
+  bool out_is_console_ = false;
+  Utf8Decoder console_decoder_;
 };
 
 }  // namespace
+
+DWORD write_to_console(HANDLE console, std::string_view bytes, Utf8Decoder& decoder,
+                       ConsoleWrite write) {
+  std::array<wchar_t, 4096> units{};
+  std::size_t size = 0;
+  DWORD error = 0;
+  const auto flush = [&] {
+    for (std::size_t at = 0; error == 0 && at < size;) {
+      DWORD written = 0;
+      if (write(console, units.data() + at, static_cast<DWORD>(size - at), &written, nullptr) ==
+          FALSE) {
+        error = GetLastError();
+      } else if (written == 0) {
+        error = ERROR_WRITE_FAULT;
+      }
+      at += written;
+    }
+    size = 0;
+  };
+  const auto put = [&](std::uint32_t point) {
+    if (size + 2 > units.size()) {
+      flush();
+    }
+    if (point < 0x10000U) {
+      units[size++] = static_cast<wchar_t>(point);
+    } else {
+      units[size++] = static_cast<wchar_t>(0xD800U + ((point - 0x10000U) >> 10U));
+      units[size++] = static_cast<wchar_t>(0xDC00U + ((point - 0x10000U) & 0x3FFU));
+    }
+  };
+  for (const char c : bytes) {
+    decoder.push(static_cast<unsigned char>(c), put, [&] { put(0xFFFDU); });
+  }
+  flush();
+  return error;
+}
 
 int run_windows(std::wstring_view line, HANDLE in, const WindowsOutput& output) {
   const Arguments arguments(line);

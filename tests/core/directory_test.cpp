@@ -157,6 +157,7 @@ TEST(Directory, TablesMadeAtLoadAreTheCompilersOwn) {
   EXPECT_EQ(loaded::word_starts, built::kWordStarts);
   EXPECT_EQ(loaded::near_runs.firsts, built::kNearRuns.firsts);
   EXPECT_EQ(loaded::near_runs.counts, built::kNearRuns.counts);
+  EXPECT_EQ(loaded::near_runs.kinds, built::kNearRuns.kinds);
   EXPECT_EQ(loaded::near_runs.by_length, built::kNearRuns.by_length);
 }
 
