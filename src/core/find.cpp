@@ -51,16 +51,24 @@ static_assert(std::all_of(today::kSources.begin(), today::kSources.end(),
 
 }  // namespace
 
-Records find(std::string_view text, Sources sources) {
+void find_into(Records& records, std::string_view text, Sources sources) {
   switch (sources) {
     case Sources::kDirectoryOnly:
-      return find_records<Sources::kDirectoryOnly>(text, built::kLines);
+      find_records_into<Sources::kDirectoryOnly>(records, text, built::kLines);
+      return;
     case Sources::kTodayOnly:
-      return find_records<Sources::kTodayOnly>(text, built::kLines);
+      find_records_into<Sources::kTodayOnly>(records, text, built::kLines);
+      return;
     case Sources::kBoth:
       break;
   }
-  return find_records<Sources::kBoth>(text, built::kLines);
+  find_records_into<Sources::kBoth>(records, text, built::kLines);
+}
+
+Records find(std::string_view text, Sources sources) {
+  Records records;
+  find_into(records, text, sources);
+  return records;
 }
 
 }  // namespace orvalen

@@ -60,4 +60,9 @@ namespace orvalen {
 //        {"America/New_York"}}
 [[nodiscard]] Records find(std::string_view text, Sources sources = Sources::kBoth);
 
+// The same, into records that the caller keeps for text after text: Records
+// holds room for every record that a text can give, several KiB, which a
+// caller that answers many texts, or none but one, need not make each time.
+void find_into(Records& records, std::string_view text, Sources sources = Sources::kBoth);
+
 }  // namespace orvalen

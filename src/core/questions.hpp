@@ -218,20 +218,18 @@ constexpr void add_today_records(Records& records, const Query& query, const Dia
 // Not inlined: every reader of a text shares the one copy of it and of the
 // search that it makes, which inlined into each would be most of a module.
 template <Sources kSources>
-[[gnu::noinline]] constexpr Records records_of(const Query& query, const Dialled& number,
-                                               const FoldedText& place,
-                                               std::span<const std::string_view> lines) {
+[[gnu::noinline]] constexpr void records_of(Records& records, const Query& query,
+                                            const Dialled& number, const FoldedText& place,
+                                            std::span<const std::string_view> lines) {
   if constexpr (kSources == Sources::kDirectoryOnly) {
-    Records records(lines);
+    records.start_over(lines, {});
     add_directory_records(records, query, number::directory_line(number), place);
-    return records;
   } else {
-    Records records(lines, today::kTodayLines);
+    records.start_over(lines, today::kTodayLines);
     if constexpr (kSources == Sources::kBoth) {
       add_directory_records(records, query, number::directory_line(number), place);
     }
     add_today_records(records, query, number, place);
-    return records;
   }
 }
 
@@ -245,12 +243,12 @@ class FindPass {
   constexpr explicit FindPass(Bytes bytes) : bytes_(bytes) {}
 
   template <Sources kSources>
-  constexpr Records records(std::span<const std::string_view> lines) {
+  constexpr void fill(Records& records, std::span<const std::string_view> lines) {
     const Query query = QueryFormer::form(QueryTail{this});
     while (!bytes_.over() && !(number_.decided() && place_.decided())) {
       take(bytes_.next());
     }
-    return records_of<kSources>(query, number_.dialled(), place_, lines);
+    records_of<kSources>(records, query, number_.dialled(), place_, lines);
   }
 
  private:
@@ -284,7 +282,9 @@ class FindPass {
 
 template <Sources kSources, typename Bytes>
 constexpr Records find_in_bytes(Bytes bytes, std::span<const std::string_view> lines) {
-  return FindPass<Bytes>(bytes).template records<kSources>(lines);
+  Records records;
+  FindPass<Bytes>(bytes).template fill<kSources>(records, lines);
+  return records;
 }
 
 // What find answers for the text from the sources asked: the records of what
@@ -295,6 +295,13 @@ template <Sources kSources>
 constexpr Records find_records(std::string_view text,
                                std::span<const std::string_view> lines = {}) {
   return find_in_bytes<kSources>(TextTail(text), lines);
+}
+
+// The same, into records that the caller keeps.
+template <Sources kSources>
+constexpr void find_records_into(Records& records, std::string_view text,
+                                 std::span<const std::string_view> lines) {
+  FindPass<TextTail>(TextTail(text)).template fill<kSources>(records, lines);
 }
 
 // The same for a bridge's text, its units read only as far as they can change

@@ -172,7 +172,7 @@ class Records {
   // reads only lines() may give neither.
   constexpr explicit Records(std::span<const std::string_view> lines = {},
                              std::span<const TodayLine> today = {})
-      : lines_(lines), today_(today) {
+      : size_(0), lines_(lines), today_(today) {
     // A constant expression may not copy what was never written, and a
     // compiler may copy records as it returns them; a run never reads them.
     if (std::is_constant_evaluated()) {
@@ -257,6 +257,15 @@ class Records {
     return record;
   }
 
+  // Empty again, over these lines: for a caller that keeps one Records for every
+  // text, so that its room is not made anew on the stack each time.
+  constexpr void start_over(std::span<const std::string_view> lines,
+                            std::span<const TodayLine> today) {
+    size_ = 0;
+    lines_ = lines;
+    today_ = today;
+  }
+
   // For find, as it finds them.
   constexpr void add(const FoundLine& found) { found_[size_++] = found; }
   constexpr void found_by_nearest_spelling_from(std::size_t first) {
@@ -266,12 +275,14 @@ class Records {
   }
 
  private:
+  // The count and the views first: with the first records, in the room's first
+  // bytes, most texts touch no more of it.
+  std::size_t size_;
   std::span<const std::string_view> lines_;
   std::span<const TodayLine> today_;
   // Only the first size_ are ever read: filling the rest would cost more than
   // finding most texts' lines.
   std::array<FoundLine, kCapacity> found_;  // NOLINT(cppcoreguidelines-pro-type-member-init)
-  std::size_t size_ = 0;
 };
 
 }  // namespace orvalen

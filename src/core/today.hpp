@@ -63,7 +63,6 @@ struct Source {
   std::string_view region;
   std::string_view country;     // empty for a code of no country
   std::string_view time_zones;  // blank-separated
-  std::string_view leading;     // the prefixes that the region's numbers begin with
   bool is_area = false;
 };
 
@@ -105,15 +104,6 @@ constexpr std::string_view service_of(std::string_view code) {
   return {};
 }
 
-constexpr std::string_view leading_digits_of(std::string_view region) {
-  for (const data::today::LeadingDigits& leading : data::today::kLeadingDigits) {
-    if (leading.region == region) {
-      return leading.prefixes;
-    }
-  }
-  return {};
-}
-
 consteval std::size_t count_country_records() {
   std::size_t count = 0;
   for (const data::today::CallingCode& code : kCallingCodes) {
@@ -135,7 +125,6 @@ constexpr void for_each_source(Visit visit) {
                  .region = area.region,
                  .country = names_of(area.region).name,
                  .time_zones = area.time_zones,
-                 .leading = {},
                  .is_area = true});
   }
   for (const data::today::CallingCode& code : kCallingCodes) {
@@ -146,7 +135,6 @@ constexpr void for_each_source(Visit visit) {
                      .region = region,
                      .country = {},
                      .time_zones = code.time_zones,
-                     .leading = {},
                      .is_area = false});
         return;
       }
@@ -156,7 +144,6 @@ constexpr void for_each_source(Visit visit) {
                    .region = region,
                    .country = names.name,
                    .time_zones = names.time_zones.empty() ? code.time_zones : names.time_zones,
-                   .leading = leading_digits_of(region),
                    .is_area = false});
     });
   }
@@ -338,6 +325,30 @@ constexpr void for_each_record_of_code(std::string_view code, Visit visit) {
   }
 }
 
+// Which row of the leading digits each record's region has, if one: a byte a
+// record, so that a run reads no more of the tables than it asks of them
+// (kSources is the compiler's alone).
+inline constexpr std::uint8_t kNoLeading = UINT8_MAX;
+consteval std::array<std::uint8_t, kRecordCount> leading_rows() {
+  std::array<std::uint8_t, kRecordCount> rows{};
+  rows.fill(kNoLeading);
+  for (std::size_t i = 0; i < kRecordCount; ++i) {
+    for (std::size_t row = 0; row < data::today::kLeadingDigits.size(); ++row) {
+      if (!kSources[i].is_area && data::today::kLeadingDigits[row].region == kSources[i].region) {
+        rows[i] = static_cast<std::uint8_t>(row);
+      }
+    }
+  }
+  return rows;
+}
+inline constexpr std::array<std::uint8_t, kRecordCount> kLeadingRows = leading_rows();
+static_assert(data::today::kLeadingDigits.size() < kNoLeading);
+
+constexpr std::string_view leading_of(std::size_t record) {
+  const std::uint8_t row = kLeadingRows[record];
+  return row == kNoLeading ? std::string_view() : data::today::kLeadingDigits[row].prefixes;
+}
+
 // A region's numbers begin with one of its prefixes.
 constexpr bool begins_with_a_prefix(std::string_view digits, std::string_view prefixes) {
   bool begins = false;
@@ -364,10 +375,10 @@ constexpr void for_each_record_of_number(const Dialled& dialled, Visit visit) {
   }
   bool any_begins = false;
   for_each_record_of_code(dialled.code(), [&](std::size_t record) {
-    any_begins = any_begins || begins_with_a_prefix(dialled.after_code(), kSources[record].leading);
+    any_begins = any_begins || begins_with_a_prefix(dialled.after_code(), leading_of(record));
   });
   for_each_record_of_code(dialled.code(), [&](std::size_t record) {
-    if (!any_begins || begins_with_a_prefix(dialled.after_code(), kSources[record].leading)) {
+    if (!any_begins || begins_with_a_prefix(dialled.after_code(), leading_of(record))) {
       visit(record);
     }
   });
@@ -489,10 +500,25 @@ inline constexpr NameIndex kNameIndex{
 // Calls found(record, mark) for each name that the folded text finds, in order,
 // the mark being where it matched in the folded name, or of no size where the
 // name is not the record's place; true where they are the nearest spelling.
+// Each name's record, and whether it is the record's place, as a run reads them.
+struct NameRecords {
+  std::array<std::uint16_t, kNameCount> records;
+  std::array<bool, kNameCount> is_place;
+};
+consteval NameRecords name_records() {
+  NameRecords records{};
+  for (std::size_t i = 0; i < kNameCount; ++i) {
+    records.records[i] = kNames[i].record;
+    records.is_place[i] = kNames[i].is_place;
+  }
+  return records;
+}
+inline constexpr NameRecords kNameRecords = name_records();
+
 template <typename Found>
 constexpr bool for_each_record_of_place(const FoldedText& text, Found found) {
   return kNameIndex.for_each_found(text, [&](std::size_t name, Mark mark) {
-    found(std::size_t{kNames[name].record}, kNames[name].is_place ? mark : Mark{});
+    found(std::size_t{kNameRecords.records[name]}, kNameRecords.is_place[name] ? mark : Mark{});
   });
 }
 

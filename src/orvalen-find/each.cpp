@@ -40,7 +40,9 @@ class Answers {
       put_objects(input, slot.lines());
       return;
     }
-    const Records records = find(text, sources_);
+    // Static, as the room is: room for every record a text can give.
+    constinit static Records records;
+    find_into(records, text, sources_);
     if (RememberedFind::fits(text, records)) {
       slot.keep(text, records);
     }

@@ -76,7 +76,9 @@ Outcome answer_text(std::span<const char* const> arguments, const Options& optio
     report(io, {"the text is longer than ", Decimal(room.text.size()).text(), " bytes"});
     return {.failed = true};
   }
-  const Records records = find(*whole, options.sources);
+  // Static: room for every record a text can give, which the stack need not hold.
+  constinit static Records records;
+  find_into(records, *whole, options.sources);
   for (const FoundLine& found : records.lines()) {
     put_line(out, options.json, found.line, name_of(found.found_by));
   }

@@ -200,19 +200,24 @@ TEST(FindRun, RunsFromABatchFileThroughCmd) {
                                 "orvalen-find --json boston > out.txt\r\n"
                                 // The redirection first: "1>>" would be a redirection of handle 1.
                                 "> status.txt echo %ERRORLEVEL%\r\n"
-                                "orvalen-find --each < calls.txt >> out.txt\r\n"
+                                "orvalen-find --each --directory < calls.txt >> out.txt\r\n"
                                 "orvalen-find xyzzy >> out.txt\r\n"
                                 ">> status.txt echo %ERRORLEVEL%\r\n"},
                                {"calls.txt", "212\r\n"}},
                               {"out.txt", "status.txt"});
-  EXPECT_EQ(
-      batch.files.at("out.txt"),
-      "{\"code\":\"617\",\"place\":\"Far Eastern Massachusetts (Only Boston and surrounding "
-      "areas)\",\"found_by\":\"place\",\"kind\":\"area\"}\n"
-      "{\"input\":\"212\",\"line\":1,\"code\":\"212\",\"place\":\"New York City (Includes "
-      "Manhattan)\",\"found_by\":\"code\",\"kind\":\"area\"}\n"
-      "{\"input\":\"212\",\"line\":1,\"code\":\"212\",\"place\":\"Morocco\",\"found_by\":\"code\","
-      "\"kind\":\"country\"}\n");
+  const std::string directory =
+      R"(,"source":"directory","region":null,"country":null,"time_zones":[]})"
+      "\n";
+  EXPECT_EQ(batch.files.at("out.txt"),
+            R"x({"code":"617","place":"Far Eastern Massachusetts (Only Boston and surrounding )x"
+            R"x(areas)","found_by":"place","kind":"area")x" +
+                directory +
+                R"x({"input":"212","line":1,"code":"212","place":"New York City (Includes )x"
+                R"x(Manhattan)","found_by":"code","kind":"area")x" +
+                directory +
+                R"({"input":"212","line":1,"code":"212","place":"Morocco","found_by":"code",)"
+                R"("kind":"country")" +
+                directory);
   EXPECT_EQ(batch.files.at("status.txt"), "0\r\n1\r\n");
   EXPECT_EQ(batch.run.err, "");
 }
