@@ -76,6 +76,33 @@ bool is_utf8(std::string_view bytes) {
   return well_formed;
 }
 
+// Today's records: each once, each line what its fields say, each mark within
+// its place; and find of both sources, the directory's records then these.
+void check_today(std::string_view text, const orvalen::Records& directory) {
+  const orvalen::Records today = orvalen::find(text, orvalen::Sources::kTodayOnly);
+  std::vector<std::string_view> seen;
+  for (const orvalen::Record record : today) {
+    orvalen::fuzz::require(std::find(seen.begin(), seen.end(), record.line) == seen.end());
+    seen.push_back(record.line);
+    std::string line = std::string(record.code).append(" - ").append(record.place);
+    if (!record.country.empty() && record.country != record.place) {
+      line.append(", ").append(record.country);
+    }
+    orvalen::fuzz::require(record.line == line.append(" [today]") && !record.region.empty() &&
+                           record.source == orvalen::Source::kTodaysPlan);
+    for (const orvalen::Span span : record.marks) {
+      orvalen::fuzz::require(span.start < span.end && span.end <= record.place.size());
+    }
+  }
+  const orvalen::Records both = orvalen::find(text);
+  orvalen::fuzz::require(both.size() == directory.size() + today.size());
+  for (std::size_t i = 0; i < both.size(); ++i) {
+    orvalen::fuzz::require(
+        both[i].line ==
+        (i < directory.size() ? directory[i].line : today[i - directory.size()].line));
+  }
+}
+
 // find, against the three calls that it joins.
 void check_find(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -100,7 +127,7 @@ void check_find(std::string_view text) {
   for (const std::string_view line : orvalen::search(text)) {
     add(line);
   }
-  const orvalen::Records records = orvalen::find(text);
+  const orvalen::Records records = orvalen::find(text, orvalen::Sources::kDirectoryOnly);
   orvalen::fuzz::require(records.size() == lines.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
     const orvalen::Record record = records[i];
@@ -110,6 +137,7 @@ void check_find(std::string_view text) {
       orvalen::fuzz::require(span.start < span.end && span.end <= record.place.size());
     }
   }
+  check_today(text, records);
 }
 
 std::string_view without_byte_order_mark(std::string_view input) {

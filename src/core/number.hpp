@@ -450,20 +450,19 @@ class Body {
 
   // The code and the digits after it, as many as are kept.
   [[nodiscard]] constexpr Dialled dialled_from(NamedCode named) const {
-    Dialled dialled;
+    Dialled made;
     if (named.at.size == 0) {
-      return dialled;
+      return made;
     }
     // All eight, whatever the count: one move, and a code starts at most one in.
     static_assert(Dialled::kKeptDigits + 1 <= std::tuple_size_v<decltype(digits_)>);
     for (std::size_t i = 0; i < Dialled::kKeptDigits; ++i) {
-      dialled.digits[i] = digits_[named.at.start + i];
+      made.digits[i] = digits_[named.at.start + i];
     }
-    dialled.code_size = static_cast<std::uint8_t>(named.at.size);
-    dialled.size =
-        static_cast<std::uint8_t>(std::min(Dialled::kKeptDigits, size_ - named.at.start));
-    dialled.area = named.area;
-    return dialled;
+    made.code_size = static_cast<std::uint8_t>(named.at.size);
+    made.size = static_cast<std::uint8_t>(std::min(Dialled::kKeptDigits, size_ - named.at.start));
+    made.area = named.area;
+    return made;
   }
 
   // The code that the digits name: a North American area code, or a calling code;
@@ -644,7 +643,7 @@ namespace number {
 // keeps the line that the text before it led to.
 class Note {
  public:
-  constexpr void start(Dialled before) {
+  constexpr void start(const Dialled& before) {
     before_ = before;
     state_ = State::kOpen;
   }

@@ -68,23 +68,26 @@ struct Source {
 
 // Each region's names by its two letters, so that laying out the records
 // looks each region up in one step, as a compiler counts them.
+inline constexpr std::size_t kLetters = 26;
+inline constexpr std::size_t kRegionSlots = kLetters * kLetters + 1;  // and one for none
+
 constexpr std::size_t region_slot(std::string_view region) {
   return region.size() == 2 && region[0] >= 'A' && region[0] <= 'Z' && region[1] >= 'A' &&
                  region[1] <= 'Z'
-             ? static_cast<std::size_t>(region[0] - 'A') * 26 +
+             ? static_cast<std::size_t>(region[0] - 'A') * kLetters +
                    static_cast<std::size_t>(region[1] - 'A')
-             : 26 * 26;
+             : kRegionSlots - 1;
 }
 
-consteval std::array<std::uint16_t, 26 * 26 + 1> names_by_region() {
-  std::array<std::uint16_t, 26 * 26 + 1> names{};
+consteval std::array<std::uint16_t, kRegionSlots> names_by_region() {
+  std::array<std::uint16_t, kRegionSlots> names{};
   names.fill(UINT16_MAX);
   for (std::size_t i = 0; i < kRegionNames.size(); ++i) {
     names[region_slot(kRegionNames[i].region)] = static_cast<std::uint16_t>(i);
   }
   return names;
 }
-inline constexpr std::array<std::uint16_t, 26 * 26 + 1> kNamesByRegion = names_by_region();
+inline constexpr std::array<std::uint16_t, kRegionSlots> kNamesByRegion = names_by_region();
 
 constexpr const data::today::RegionName& names_of(std::string_view region) {
   const std::uint16_t names = kNamesByRegion[region_slot(region)];
@@ -420,7 +423,7 @@ consteval std::size_t count_names() {
 }
 inline constexpr std::size_t kNameCount = count_names();
 
-consteval std::array<Name, kNameCount> names() {
+consteval std::array<Name, kNameCount> all_names() {
   std::array<Name, kNameCount> all{};
   std::size_t next = 0;
   for (std::size_t i = 0; i < kRecordCount; ++i) {
@@ -431,7 +434,7 @@ consteval std::array<Name, kNameCount> names() {
   }
   return all;
 }
-inline constexpr std::array<Name, kNameCount> kNames = names();
+inline constexpr std::array<Name, kNameCount> kNames = all_names();
 
 // Each name folded as search compares it, which it matches as the directory's
 // places: every name folds whole, to at least what a search needs.

@@ -93,17 +93,14 @@ constexpr bool stands_in_json(std::string_view text) {
     return static_cast<unsigned char>(c) >= 0x20U && c != '"' && c != '\\';
   });
 }
-consteval bool today_stands_in_json() {
-  for (const today::Source& source : today::kSources) {
-    if (!stands_in_json(source.code) || !stands_in_json(source.place) ||
-        !stands_in_json(source.region) || !stands_in_json(source.country) ||
-        !stands_in_json(source.time_zones)) {
-      return false;
-    }
-  }
-  return true;
-}
-static_assert(today_stands_in_json(), "a text of today's plan needs escaping in JSON");
+static_assert(std::all_of(today::kSources.begin(), today::kSources.end(),
+                          [](const today::Source& source) {
+                            return stands_in_json(source.code) && stands_in_json(source.place) &&
+                                   stands_in_json(source.region) &&
+                                   stands_in_json(source.country) &&
+                                   stands_in_json(source.time_zones);
+                          }),
+              "a text of today's plan needs escaping in JSON");
 
 // A today record's object after its start, written as it goes.
 void put_today_json(Output& out, const TodayLine& today, std::string_view found_by) {
