@@ -62,6 +62,8 @@ constexpr std::array kFindTexts = {
     Text{"a region", "ny"},
     Text{"a whole number", "+44 20 7946 0958"},
     Text{"a North American number", "(212) 555-0123"},
+    Text{"a number of a shared code", "+7 7172 123456"},
+    Text{"a number today's plan alone knows", "+420 221 234 567"},
     Text{"a place", "boston"},
     Text{"two words", "new york"},
     Text{"a region, and places", "ma"},
@@ -69,6 +71,7 @@ constexpr std::array kFindTexts = {
     Text{"nothing", "zanzibar"},
 };
 constexpr double kFindBar = 1.2;
+constexpr double kNumberBar = 2.0;
 
 }  // namespace
 
@@ -99,8 +102,9 @@ int main(int argc, char** argv) {
       kFindBar);
   bool missed = false;
   for (const Text& text : kFindTexts) {
-    const double find =
-        nanoseconds_per_call([&] { return orvalen::find(text.text).size(); }, rounds, calls);
+    const double find = nanoseconds_per_call(
+        [&] { return orvalen::find(text.text, orvalen::Sources::kDirectoryOnly).size(); }, rounds,
+        calls);
     const double joined = nanoseconds_per_call(
         [&] {
           const orvalen::DirectoryEntry* entry = orvalen::lookup(text.text);
@@ -110,12 +114,39 @@ int main(int argc, char** argv) {
         },
         rounds, calls);
     missed = missed || find > kFindBar * joined;
+    std::printf("| %s | %zu | %.0f | %.0f | %.2f |\n", text.label,
+                orvalen::find(text.text, orvalen::Sources::kDirectoryOnly).size(), find, joined,
+                find / joined);
+  }
+  // Both sources, as orvalen-find asks them: a whole number against
+  // lookup_number of it, and every text's cost beside the directory's alone.
+  std::printf(
+      "\n| text | records, both sources | ns per find of both | ns per lookup_number | ratio "
+      "(bar %.1f for a number) |\n| --- | ---: | ---: | ---: | ---: |\n",
+      kNumberBar);
+  for (const Text& text : kFindTexts) {
+    const double both =
+        nanoseconds_per_call([&] { return orvalen::find(text.text).size(); }, rounds, calls);
+    bool is_number = false;
+    for (const orvalen::Record& record : orvalen::find(text.text)) {
+      is_number = is_number || record.found_by == orvalen::FoundBy::kNumber;
+    }
+    if (!is_number) {
+      std::printf("| %s | %zu | %.0f | | |\n", text.label, orvalen::find(text.text).size(), both);
+      continue;
+    }
+    const double number = nanoseconds_per_call(
+        [&] { return orvalen::lookup_number(text.text).value_or("").size(); }, rounds, calls);
+    missed = missed || both > kNumberBar * number;
     std::printf("| %s | %zu | %.0f | %.0f | %.2f |\n", text.label, orvalen::find(text.text).size(),
-                find, joined, find / joined);
+                both, number, both / number);
   }
   std::printf("\nAllocations during the searches and finds: %zu\n", allocations);
   if (missed && !quick) {
-    std::printf("find is over %.1f times the calls that it joins\n", kFindBar);
+    std::printf(
+        "find is over %.1f times the calls that it joins, or a number's over %.1f times "
+        "lookup_number's\n",
+        kFindBar, kNumberBar);
   }
   return allocations == 0 && (quick || !missed) ? EXIT_SUCCESS : EXIT_FAILURE;
 }

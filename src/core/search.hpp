@@ -256,9 +256,13 @@ class BasicPlaceIndex {
     if (text.matches_nothing() || wanted.size() < kMinSearchLength) {
       return false;
     }
+    const Starts beginning = starts_beginning(wanted);
+    if (beginning.empty() && !any_word_may_be_misspelt(wanted)) {
+      return false;  // neither a start nor the nearest spelling: no room is made
+    }
     Hits hits;  // NOLINT(cppcoreguidelines-pro-type-member-init): see Hits
     const Blanks blanks(wanted);
-    for (const std::uint16_t at : starts_beginning(wanted)) {
+    for (const std::uint16_t at : beginning) {
       hits.add(place_of(at), at, blanks.end_of_match(lines_, at) - at);
     }
     const bool nearest = hits.none();
@@ -404,6 +408,25 @@ class BasicPlaceIndex {
     return {{words.data(), end}, {words.data() + rest, words.size() - rest}};
   }
 
+  // may_be_misspelt of some word of the folded text, read in one pass.
+  static constexpr bool any_word_may_be_misspelt(std::string_view words) {
+    std::size_t size = 0;
+    bool letters = true;
+    for (const char c : words) {
+      if (c == kWordEnd) {
+        if (letters && size >= kMinNearestLength) {
+          return true;
+        }
+        size = 0;
+        letters = true;
+        continue;
+      }
+      ++size;
+      letters = letters && c >= 'a' && c <= 'z';
+    }
+    return letters && size >= kMinNearestLength;
+  }
+
   // Calls visit(first, count, size) for each run of equal served words within
   // the edits that word allows, each once. Most are ruled out before they are
   // measured: each edit changes the length by at most one, so only the runs of a
@@ -458,12 +481,7 @@ class BasicPlaceIndex {
     const FirstWord split = first_word_of(wanted);
     const std::string_view first = split.word;
     const std::string_view rest = split.rest;
-    bool any_misspelt = false;
-    for (FirstWord words{{}, wanted}; !words.rest.empty();) {
-      words = first_word_of(words.rest);
-      any_misspelt = any_misspelt || may_be_misspelt(words.word);
-    }
-    if (!any_misspelt) {
+    if (!any_word_may_be_misspelt(wanted)) {
       return;
     }
     const auto add_if_rest_follows = [&](std::size_t at, std::size_t first_end) {

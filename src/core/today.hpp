@@ -347,19 +347,62 @@ consteval std::array<std::uint8_t, kRecordCount> leading_rows() {
 inline constexpr std::array<std::uint8_t, kRecordCount> kLeadingRows = leading_rows();
 static_assert(data::today::kLeadingDigits.size() < kNoLeading);
 
-constexpr std::string_view leading_of(std::size_t record) {
-  const std::uint8_t row = kLeadingRows[record];
-  return row == kNoLeading ? std::string_view() : data::today::kLeadingDigits[row].prefixes;
-}
+// Each row's prefixes as numbers, each with its count of digits, so that a
+// number's first digits are compared as one value for each prefix.
+inline constexpr std::size_t kMaxPrefixes = 20;
+inline constexpr std::size_t kMaxPrefixDigits = Dialled::kKeptDigits - number::kMaxCodeLength;
+struct Prefixes {
+  std::array<std::uint32_t, kMaxPrefixes> values;
+  std::array<std::uint8_t, kMaxPrefixes> sizes;
+  std::size_t count;
+};
 
-// A region's numbers begin with one of its prefixes.
-constexpr bool begins_with_a_prefix(std::string_view digits, std::string_view prefixes) {
-  bool begins = false;
-  for_each_word(prefixes, [&](std::string_view prefix) {
-    begins = begins || (digits.size() >= prefix.size() &&
-                        std::string_view(digits.data(), prefix.size()) == prefix);
-  });
-  return begins;
+consteval std::array<Prefixes, data::today::kLeadingDigits.size()> leading_prefixes() {
+  std::array<Prefixes, data::today::kLeadingDigits.size()> rows{};
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    for_each_word(data::today::kLeadingDigits[row].prefixes, [&](std::string_view prefix) {
+      Prefixes& prefixes = rows[row];
+      if (prefixes.count == kMaxPrefixes || prefix.empty() || prefix.size() > kMaxPrefixDigits ||
+          !std::all_of(prefix.begin(), prefix.end(), is_digit)) {
+        table_is_wrong("a region's leading digits are more than the number reader keeps");
+      }
+      prefixes.values[prefixes.count] = static_cast<std::uint32_t>(number::code_value(prefix));
+      prefixes.sizes[prefixes.count++] = static_cast<std::uint8_t>(prefix.size());
+    });
+  }
+  return rows;
+}
+inline constexpr std::array<Prefixes, data::today::kLeadingDigits.size()> kLeadingPrefixes =
+    leading_prefixes();
+
+// A number's digits after its code, as the values of its first one to
+// kMaxPrefixDigits of them.
+struct FirstDigits {
+  std::array<std::uint32_t, kMaxPrefixDigits + 1> values{};
+  std::size_t size = 0;
+
+  constexpr explicit FirstDigits(std::string_view digits)
+      : size(std::min(digits.size(), kMaxPrefixDigits)) {
+    for (std::size_t i = 0; i < size; ++i) {
+      values[i + 1] = values[i] * 10 + static_cast<std::uint32_t>(digits[i] - '0');
+    }
+  }
+};
+
+// The record's region's numbers begin with one of its prefixes.
+constexpr bool begins_with_a_prefix(const FirstDigits& digits, std::size_t record) {
+  const std::uint8_t row = kLeadingRows[record];
+  if (row == kNoLeading) {
+    return false;
+  }
+  const Prefixes& prefixes = kLeadingPrefixes[row];
+  for (std::size_t i = 0; i < prefixes.count; ++i) {
+    if (prefixes.sizes[i] <= digits.size &&
+        digits.values[prefixes.sizes[i]] == prefixes.values[i]) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // Calls visit(record) for each record that a whole number leads to: an area
@@ -376,12 +419,13 @@ constexpr void for_each_record_of_number(const Dialled& dialled, Visit visit) {
     }
     return;
   }
+  const FirstDigits first(dialled.after_code());
   bool any_begins = false;
   for_each_record_of_code(dialled.code(), [&](std::size_t record) {
-    any_begins = any_begins || begins_with_a_prefix(dialled.after_code(), leading_of(record));
+    any_begins = any_begins || begins_with_a_prefix(first, record);
   });
   for_each_record_of_code(dialled.code(), [&](std::size_t record) {
-    if (!any_begins || begins_with_a_prefix(dialled.after_code(), leading_of(record))) {
+    if (!any_begins || begins_with_a_prefix(first, record)) {
       visit(record);
     }
   });
