@@ -42,10 +42,10 @@ static_assert(lines_are_told_apart_by_their_bytes());
 
 // Every record of today's plan has a region, and time zones but for the codes of
 // no country, to which no zone belongs.
-static_assert(std::all_of(today::kSources.begin(), today::kSources.end(),
-                          [](const today::Source& source) {
-                            return !source.region.empty() && (source.region == today::kNoCountry) ==
-                                                                 source.time_zones.empty();
+static_assert(std::all_of(today::kRecordFields.begin(), today::kRecordFields.end(),
+                          [](const today::RecordFields& fields) {
+                            return !fields.region.empty() && (fields.region == today::kNoCountry) ==
+                                                                 fields.time_zones.empty();
                           }),
               "a record of today's plan lacks its region or its time zones");
 

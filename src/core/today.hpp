@@ -55,9 +55,9 @@ constexpr std::size_t count_words(std::string_view list) {
   return count;
 }
 
-// ---- The records, as the tables give them ----
+// ---- The records, as the tables give them: what each record is made of ----
 
-struct Source {
+struct RecordFields {
   std::string_view code;
   std::string_view place;
   std::string_view region;
@@ -118,64 +118,65 @@ consteval std::size_t count_country_records() {
 inline constexpr std::size_t kAreaRecordCount = kAreaCodes.size();
 inline constexpr std::size_t kRecordCount = kAreaRecordCount + count_country_records();
 
-// Calls visit(source) for each record in order: the area codes', then each
+// Calls visit(fields) for each record in order: the area codes', then each
 // calling code's regions', its main region first.
 template <typename Visit>
-constexpr void for_each_source(Visit visit) {
+constexpr void for_each_record_fields(Visit visit) {
   for (const data::today::AreaCode& area : kAreaCodes) {
-    visit(Source{.code = area.code,
-                 .place = area.place,
-                 .region = area.region,
-                 .country = names_of(area.region).name,
-                 .time_zones = area.time_zones,
-                 .is_area = true});
+    visit(RecordFields{.code = area.code,
+                       .place = area.place,
+                       .region = area.region,
+                       .country = names_of(area.region).name,
+                       .time_zones = area.time_zones,
+                       .is_area = true});
   }
   for (const data::today::CallingCode& code : kCallingCodes) {
     for_each_word(code.regions, [&](std::string_view region) {
       if (region == kNoCountry) {
-        visit(Source{.code = code.code,
-                     .place = service_of(code.code),
-                     .region = region,
-                     .country = {},
-                     .time_zones = code.time_zones,
-                     .is_area = false});
+        visit(RecordFields{.code = code.code,
+                           .place = service_of(code.code),
+                           .region = region,
+                           .country = {},
+                           .time_zones = code.time_zones,
+                           .is_area = false});
         return;
       }
       const data::today::RegionName& names = names_of(region);
-      visit(Source{.code = code.code,
-                   .place = names.name,
-                   .region = region,
-                   .country = names.name,
-                   .time_zones = names.time_zones.empty() ? code.time_zones : names.time_zones,
-                   .is_area = false});
+      visit(
+          RecordFields{.code = code.code,
+                       .place = names.name,
+                       .region = region,
+                       .country = names.name,
+                       .time_zones = names.time_zones.empty() ? code.time_zones : names.time_zones,
+                       .is_area = false});
     });
   }
 }
 
-consteval std::array<Source, kRecordCount> sources() {
-  std::array<Source, kRecordCount> all{};
+consteval std::array<RecordFields, kRecordCount> all_record_fields() {
+  std::array<RecordFields, kRecordCount> all{};
   std::size_t next = 0;
-  for_each_source([&](const Source& source) { all[next++] = source; });
+  for_each_record_fields([&](const RecordFields& fields) { all[next++] = fields; });
   return all;
 }
-inline constexpr std::array<Source, kRecordCount> kSources = sources();
+inline constexpr std::array<RecordFields, kRecordCount> kRecordFields = all_record_fields();
 
 // ---- Each record's line ----
 
-constexpr bool shows_country(const Source& source) {
-  return !source.country.empty() && source.country != source.place;
+constexpr bool shows_country(const RecordFields& fields) {
+  return !fields.country.empty() && fields.country != fields.place;
 }
 
-constexpr std::size_t line_size(const Source& source) {
-  return source.code.size() + kPlaceMark.size() + source.place.size() +
-         (shows_country(source) ? kCountryMark.size() + source.country.size() : 0) +
+constexpr std::size_t line_size(const RecordFields& fields) {
+  return fields.code.size() + kPlaceMark.size() + fields.place.size() +
+         (shows_country(fields) ? kCountryMark.size() + fields.country.size() : 0) +
          kTodayMark.size();
 }
 
 consteval std::size_t lines_size() {
   std::size_t size = 0;
-  for (const Source& source : kSources) {
-    size += line_size(source);
+  for (const RecordFields& fields : kRecordFields) {
+    size += line_size(fields);
   }
   return size;
 }
@@ -194,14 +195,14 @@ consteval Lines lay_out_lines() {
     }
   };
   for (std::size_t i = 0; i < kRecordCount; ++i) {
-    const Source& source = kSources[i];
+    const RecordFields& fields = kRecordFields[i];
     lines.starts[i] = static_cast<std::uint16_t>(end);
-    put(source.code);
+    put(fields.code);
     put(kPlaceMark);
-    put(source.place);
-    if (shows_country(source)) {
+    put(fields.place);
+    if (shows_country(fields)) {
       put(kCountryMark);
-      put(source.country);
+      put(fields.country);
     }
     put(kTodayMark);
   }
@@ -220,8 +221,8 @@ constexpr std::string_view line_of(std::size_t record) {
 
 consteval std::size_t count_zones() {
   std::size_t count = 0;
-  for (const Source& source : kSources) {
-    count += count_words(source.time_zones);
+  for (const RecordFields& fields : kRecordFields) {
+    count += count_words(fields.time_zones);
   }
   return count;
 }
@@ -236,7 +237,7 @@ consteval Zones lay_out_zones() {
   std::size_t next = 0;
   for (std::size_t i = 0; i < kRecordCount; ++i) {
     zones.starts[i] = static_cast<std::uint16_t>(next);
-    for_each_word(kSources[i].time_zones,
+    for_each_word(kRecordFields[i].time_zones,
                   [&](std::string_view zone) { zones.names[next++] = zone; });
   }
   zones.starts[kRecordCount] = static_cast<std::uint16_t>(next);
@@ -254,13 +255,13 @@ constexpr std::span<const std::string_view> zones_of(std::size_t record) {
 consteval std::array<TodayLine, kRecordCount> today_lines() {
   std::array<TodayLine, kRecordCount> lines{};
   for (std::size_t i = 0; i < kRecordCount; ++i) {
-    const Source& source = kSources[i];
+    const RecordFields& fields = kRecordFields[i];
     lines[i] = {.line = line_of(i),
-                .code_size = static_cast<std::uint8_t>(source.code.size()),
-                .place_size = static_cast<std::uint8_t>(source.place.size()),
-                .kind = source.is_area ? Kind::kArea : Kind::kCountry,
-                .region = source.region,
-                .country = source.country,
+                .code_size = static_cast<std::uint8_t>(fields.code.size()),
+                .place_size = static_cast<std::uint8_t>(fields.place.size()),
+                .kind = fields.is_area ? Kind::kArea : Kind::kCountry,
+                .region = fields.region,
+                .country = fields.country,
                 .time_zones = zones_of(i)};
   }
   return lines;
@@ -281,7 +282,7 @@ consteval std::array<std::uint16_t, 1000> area_records() {
   std::array<std::uint16_t, 1000> records{};
   records.fill(kNoRecord);
   for (std::size_t i = 0; i < kAreaRecordCount; ++i) {
-    const std::string_view code = kSources[i].code;
+    const std::string_view code = kRecordFields[i].code;
     if (code.size() != 3 || !std::all_of(code.begin(), code.end(), is_digit) ||
         records[area_slot(code)] != kNoRecord) {
       table_is_wrong("an area code of today's plan is not three digits, or stands twice");
@@ -303,7 +304,7 @@ consteval CodeRecords code_records() {
   CodeRecords records{};
   records.first.fill(kNoRecord);
   for (std::size_t i = kAreaRecordCount; i < kRecordCount; ++i) {
-    const std::size_t slot = number::code_slot(kSources[i].code);
+    const std::size_t slot = number::code_slot(kRecordFields[i].code);
     if (records.first[slot] == kNoRecord) {
       records.first[slot] = static_cast<std::uint16_t>(i);
     } else if (records.first[slot] + records.count[slot] != i) {
@@ -330,14 +331,15 @@ constexpr void for_each_record_of_code(std::string_view code, Visit visit) {
 
 // Which row of the leading digits each record's region has, if one: a byte a
 // record, so that a run reads no more of the tables than it asks of them
-// (kSources is the compiler's alone).
+// (kRecordFields is the compiler's alone).
 inline constexpr std::uint8_t kNoLeading = UINT8_MAX;
 consteval std::array<std::uint8_t, kRecordCount> leading_rows() {
   std::array<std::uint8_t, kRecordCount> rows{};
   rows.fill(kNoLeading);
   for (std::size_t i = 0; i < kRecordCount; ++i) {
     for (std::size_t row = 0; row < data::today::kLeadingDigits.size(); ++row) {
-      if (!kSources[i].is_area && data::today::kLeadingDigits[row].region == kSources[i].region) {
+      if (!kRecordFields[i].is_area &&
+          data::today::kLeadingDigits[row].region == kRecordFields[i].region) {
         rows[i] = static_cast<std::uint8_t>(row);
       }
     }
@@ -453,15 +455,15 @@ struct Name {
   bool is_place;  // the record's own place, where a match can be marked
 };
 
-constexpr std::string_view other_name_of(const Source& source) {
-  return source.is_area || source.country.empty() ? std::string_view()
-                                                  : names_of(source.region).other_name;
+constexpr std::string_view other_name_of(const RecordFields& fields) {
+  return fields.is_area || fields.country.empty() ? std::string_view()
+                                                  : names_of(fields.region).other_name;
 }
 
 consteval std::size_t count_names() {
   std::size_t count = 0;
-  for (const Source& source : kSources) {
-    count += other_name_of(source).empty() ? 1U : 2U;
+  for (const RecordFields& fields : kRecordFields) {
+    count += other_name_of(fields).empty() ? 1U : 2U;
   }
   return count;
 }
@@ -471,8 +473,8 @@ consteval std::array<Name, kNameCount> all_names() {
   std::array<Name, kNameCount> all{};
   std::size_t next = 0;
   for (std::size_t i = 0; i < kRecordCount; ++i) {
-    all[next++] = {kSources[i].place, static_cast<std::uint16_t>(i), true};
-    if (const std::string_view other = other_name_of(kSources[i]); !other.empty()) {
+    all[next++] = {kRecordFields[i].place, static_cast<std::uint16_t>(i), true};
+    if (const std::string_view other = other_name_of(kRecordFields[i]); !other.empty()) {
       all[next++] = {other, static_cast<std::uint16_t>(i), false};
     }
   }

@@ -93,12 +93,12 @@ constexpr bool stands_in_json(std::string_view text) {
     return static_cast<unsigned char>(c) >= 0x20U && c != '"' && c != '\\';
   });
 }
-static_assert(std::all_of(today::kSources.begin(), today::kSources.end(),
-                          [](const today::Source& source) {
-                            return stands_in_json(source.code) && stands_in_json(source.place) &&
-                                   stands_in_json(source.region) &&
-                                   stands_in_json(source.country) &&
-                                   stands_in_json(source.time_zones);
+static_assert(std::all_of(today::kRecordFields.begin(), today::kRecordFields.end(),
+                          [](const today::RecordFields& fields) {
+                            return stands_in_json(fields.code) && stands_in_json(fields.place) &&
+                                   stands_in_json(fields.region) &&
+                                   stands_in_json(fields.country) &&
+                                   stands_in_json(fields.time_zones);
                           }),
               "a text of today's plan needs escaping in JSON");
 
