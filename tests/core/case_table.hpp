@@ -14,9 +14,28 @@
 #include <string_view>
 #include <vector>
 
+#include "core/records.hpp"
 #include "core/utf8.hpp"
 
 namespace orvalen::test {
+
+// How a record was found, its kind, and its mark or -, as the tables of find
+// write a record before its line.
+inline std::string how_found(const Record& record) {
+  // Appended a piece at a time: GCC 12 at -O3 warns falsely of "text" + string.
+  std::string text(name_of(record.found_by));
+  text.append(" ").append(name_of(record.kind));
+  if (record.marks.empty()) {
+    text.append(" -");
+  }
+  for (const Span span : record.marks) {
+    text.append(" ")
+        .append(std::to_string(span.start))
+        .append("-")
+        .append(std::to_string(span.end));
+  }
+  return text;
+}
 
 inline std::string unescape(std::string_view text) {
   std::string bytes;

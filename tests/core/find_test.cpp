@@ -37,19 +37,7 @@ static_assert(find_built("").empty() && find_built("xyzzy").empty());
 // A record as the case table writes it: how it was found, its kind, its mark or
 // -, and its line.
 std::string written(const Record& record) {
-  // Appended a piece at a time: GCC 12 at -O3 warns falsely of "text" + string.
-  std::string text(name_of(record.found_by));
-  text.append(" ").append(name_of(record.kind));
-  if (record.marks.empty()) {
-    text.append(" -");
-  }
-  for (const Span span : record.marks) {
-    text.append(" ")
-        .append(std::to_string(span.start))
-        .append("-")
-        .append(std::to_string(span.end));
-  }
-  return text.append(" ").append(record.line);
+  return test::how_found(record).append(" ").append(record.line);
 }
 
 std::vector<std::string> written(const Records& records) {

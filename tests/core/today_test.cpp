@@ -16,18 +16,7 @@ namespace {
 // A record as today_cases.txt writes it: how it was found, its kind, its mark
 // or -, its region and its line.
 std::string written(const Record& record) {
-  std::string text(name_of(record.found_by));
-  text.append(" ").append(name_of(record.kind));
-  if (record.marks.empty()) {
-    text.append(" -");
-  }
-  for (const Span span : record.marks) {
-    text.append(" ")
-        .append(std::to_string(span.start))
-        .append("-")
-        .append(std::to_string(span.end));
-  }
-  return text.append(" ").append(record.region).append(" ").append(record.line);
+  return test::how_found(record).append(" ").append(record.region).append(" ").append(record.line);
 }
 
 std::vector<std::string> written(const Records& records) {
