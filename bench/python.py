@@ -295,20 +295,31 @@ for _text in SEARCHED:
 numbers = per_call({"orvalen lookup_number()": orvalen.lookup_number,
                     "plain lookup_number()": plain_lookup_number}, NUMBERS, BATCH)
 
-# find() against the three calls that it joins, for the same text: codes,
-# numbers and places, as people type them; each again with blanks before it, to
-# 33 code points and more, which every function's memo passes by, so that the
-# core answers every call.
+# find() of the directory against the three calls that it joins, for the same
+# text: codes, numbers and places, as people type them; each again with blanks
+# before it, to 33 code points and more, which every function's memo passes by,
+# so that the core answers every call.
 TYPED_TEXTS = ("212", "ny", "+44 20 7946 0958", "(212) 555-0123", "boston", "new york", "ma", "cincinnati",
                "zanzibar")
 FOUND = TYPED_TEXTS + tuple(t.rjust(max(33, len(t) + 1)) for t in TYPED_TEXTS)
 FIND_BAR = 1.2
 finds = {}
 for _text in FOUND:
-    finds.update(per_call({f'find("{_text}")': orvalen.find,
+    finds.update(per_call({f'find("{_text}")': lambda t: orvalen.find(t, source="directory"),
                            f'joined("{_text}")': lambda t: (orvalen.lookup(t), orvalen.lookup_number(t),
                                                             orvalen.search(t))}, [_text], BATCH // 10))
 ratios_find = {t: finds[f'find("{t}")'] / finds[f'joined("{t}")'] for t in FOUND}
+
+# find() of a whole number from both sources against lookup_number() of it: as
+# typed, and unseen by find()'s memo.
+NUMBER_BAR = 2
+NUMBERS_FOUND = ("+44 20 7946 0958", "(212) 555-0123", "+7 7172 123456", "+420 221 234 567")
+number_finds = {}
+for _text in NUMBERS_FOUND + tuple(t.rjust(33) for t in NUMBERS_FOUND):
+    number_finds.update(per_call({f'find("{_text}")': orvalen.find,
+                                  f'lookup_number("{_text}")': orvalen.lookup_number}, [_text], BATCH // 10))
+ratios_number_find = {t: number_finds[f'find("{t}")'] / number_finds[f'lookup_number("{t}")']
+                      for t in NUMBERS_FOUND + tuple(t.rjust(33) for t in NUMBERS_FOUND)}
 
 try:
     import phonenumbers
@@ -373,6 +384,12 @@ for t, r in ratios_find.items():
     ours, joined = finds[f'find("{t}")'], finds[f'joined("{t}")']
     shown = f"blanks, then {t.lstrip()}" if t.startswith(" ") else t
     print(f"| {shown} | {ours:.0f} | {joined:.0f} | {r:.2f} | at most {FIND_BAR}× |")
+print("\n| number | ns a find(), both sources | ns a lookup_number() | ratio | target |")
+print("| --- | ---: | ---: | ---: | --- |")
+for t, r in ratios_number_find.items():
+    shown = f"blanks, then {t.lstrip()}" if t.startswith(" ") else t
+    ours, alone = number_finds[f'find("{t}")'], number_finds[f'lookup_number("{t}")']
+    print(f"| {shown} | {ours:.0f} | {alone:.0f} | {r:.2f} | at most {NUMBER_BAR}× |")
 if not peers:
     print("| phonenumbers | not installed | | |")
 print("\n| start-up | value | target |\n| --- | ---: | --- |")
@@ -391,6 +408,8 @@ if ratio_number > 0.5:
     missed.append("lookup_number() is over half the plain parser's time")
 missed += [f'find("{t}") is over {FIND_BAR}× the calls that it joins' for t, r in ratios_find.items()
            if r > FIND_BAR]
+missed += [f'find("{t.strip()}") is over {NUMBER_BAR}× lookup_number()' for t, r in ratios_number_find.items()
+           if r > NUMBER_BAR]
 if import_and_lookup > 1:
     missed.append("import and a first lookup take over 1 ms")
 if missed and not QUICK:

@@ -46,6 +46,21 @@ struct Memo {
   Py_ssize_t items;
 };
 
+// Where a record's objects stand in the state: the directory's lines, then
+// today's records.
+inline constexpr std::size_t kTodayRecords = orvalen::today::kRecordCount;
+inline constexpr std::size_t kRecordSlots = orvalen::kLineCount + kTodayRecords;
+
+constexpr bool is_today(const orvalen::FoundLine& found) {
+  return found.line >= orvalen::Records::kFirstToday;
+}
+constexpr std::size_t today_record_of(const orvalen::FoundLine& found) {
+  return found.line - orvalen::Records::kFirstToday;
+}
+constexpr std::size_t record_slot(const orvalen::FoundLine& found) {
+  return is_today(found) ? orvalen::kLineCount + today_record_of(found) : found.line;
+}
+
 // What executing the module makes once: each answer, each entry's lines and its
 // (key, lines), and each place's line, all as objects that every call hands out
 // again. Each slot owns one reference.
@@ -59,20 +74,27 @@ struct State {
   Memo looked_up;  // {text: lines or None}
   Memo searched;   // {text: lines}
   Memo found;      // {text: records}
-  // find()'s records: their type, and what every record of a line holds: its
-  // code and place, made when first found, and its line, by where it stands
-  // among the directory's lines, the very str that lookup() gives; the names of
-  // kinds and of how a line was found.
+  Memo found_in_directory;
+  Memo found_today;
+  // find()'s records: their type, and what every record of a line holds (by
+  // record_slot()): its code and place, made when first found, and its line, a
+  // directory line's the very str that lookup() gives; for today's records, the
+  // region, country and time zones; the names of kinds, sources and of how a
+  // line was found.
   PyObject* record_type;
-  std::array<PyObject*, orvalen::kLineCount> codes;
-  std::array<PyObject*, orvalen::kLineCount> places;
-  std::array<PyObject*, orvalen::kLineCount> record_lines;
+  std::array<PyObject*, kRecordSlots> codes;
+  std::array<PyObject*, kRecordSlots> places;
+  std::array<PyObject*, kRecordSlots> record_lines;
+  std::array<PyObject*, kTodayRecords> regions;
+  std::array<PyObject*, kTodayRecords> countries;
+  std::array<PyObject*, kTodayRecords> time_zones;
   std::array<PyObject*, 2> kinds;
+  std::array<PyObject*, 2> sources;
   std::array<PyObject*, 4> found_by;
   // Each record made once, by its line and how it was found: the last made of
   // each, with its mark, which a place's record of another text may change.
-  std::array<PyObject*, 4 * orvalen::kLineCount> records;
-  std::array<std::uint16_t, 4 * orvalen::kLineCount> record_marks;
+  std::array<PyObject*, 4 * kRecordSlots> records;
+  std::array<std::uint16_t, 4 * kRecordSlots> record_marks;
 };
 
 State& state_of(PyObject* module) { return *static_cast<State*>(PyModule_GetState(module)); }
@@ -92,11 +114,17 @@ void for_each_object(State& state, Visit visit) {
   visit(state.looked_up.answers);
   visit(state.searched.answers);
   visit(state.found.answers);
+  visit(state.found_in_directory.answers);
+  visit(state.found_today.answers);
   visit(state.record_type);
   each(state.codes);
   each(state.places);
   each(state.record_lines);
+  each(state.regions);
+  each(state.countries);
+  each(state.time_zones);
   each(state.kinds);
+  each(state.sources);
   each(state.found_by);
   each(state.records);
 }
@@ -267,19 +295,28 @@ PyObject* tuple_of(std::span<PyObject* const> items) {
 
 // ---- find() ----
 
-// A new reference to the str in slot, made from text on first use.
+// A new str of the text; a new reference to the str in slot, made from text on
+// first use.
+PyObject* str_of(std::string_view text);
 PyObject* str_in(PyObject*& slot, std::string_view text);
 
+// How many code points the first bytes of a place's UTF-8 hold: each byte but
+// a continuation byte begins one.
+Py_ssize_t code_points_in(std::string_view place, std::size_t bytes) {
+  return std::count_if(place.begin(), place.begin() + static_cast<std::ptrdiff_t>(bytes),
+                       [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U; });
+}
+
 // The spans of the place that the text matched, as ((start, end), ...) in code
-// points, which in a place of ASCII are its bytes.
+// points.
 PyObject* marks_of(const orvalen::Record& record, PyObject* empty) {
   if (record.marks.empty()) {
     return new_reference(empty);
   }
   PyObject* marks = PyTuple_New(static_cast<Py_ssize_t>(record.marks.size()));
   for (std::size_t i = 0; marks != nullptr && i < record.marks.size(); ++i) {
-    PyObject* span = Py_BuildValue("(nn)", static_cast<Py_ssize_t>(record.marks[i].start),
-                                   static_cast<Py_ssize_t>(record.marks[i].end));
+    PyObject* span = Py_BuildValue("(nn)", code_points_in(record.place, record.marks[i].start),
+                                   code_points_in(record.place, record.marks[i].end));
     if (span == nullptr) {
       Py_CLEAR(marks);
       break;
@@ -289,16 +326,58 @@ PyObject* marks_of(const orvalen::Record& record, PyObject* empty) {
   return marks;
 }
 
+// A new reference to the tuple of a today record's time zones, made on first use.
+PyObject* time_zones_in(PyObject*& slot, std::span<const std::string_view> zones) {
+  if (slot == nullptr) {
+    std::array<PyObject*, orvalen::today::kMaxZonesOfRecord> names{};
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+      names[i] = str_of(zones[i]);
+    }
+    slot = tuple_of(std::span(names).first(zones.size()));
+  }
+  Py_XINCREF(slot);
+  return slot;
+}
+
+// What a record adds to a line: its source, and where it is today's, its region,
+// its country (None for a code of no country) and its time zones; for a
+// directory line None, None and ().
+std::array<PyObject*, 4> source_fields_of(State& state, const orvalen::FoundLine& found,
+                                          const orvalen::Record& record) {
+  PyObject* const source = new_reference(state.sources[static_cast<std::size_t>(record.source)]);
+  if (!is_today(found)) {
+    return {source, new_reference(Py_None), new_reference(Py_None), new_reference(state.empty)};
+  }
+  const std::size_t today = today_record_of(found);
+  return {source, str_in(state.regions[today], record.region),
+          record.country.empty() ? new_reference(Py_None)
+                                 : str_in(state.countries[today], record.country),
+          time_zones_in(state.time_zones[today], record.time_zones)};
+}
+
+// A new reference to a record's line: a directory line's made as the module is,
+// a today record's on first use.
+PyObject* line_of(State& state, const orvalen::FoundLine& found, const orvalen::Record& record) {
+  PyObject*& line = state.record_lines[record_slot(found)];
+  return is_today(found) ? str_in(line, record.line) : new_reference(line);
+}
+
 // One record: a new Record whose fields take the references they are given; none
 // where any is missing.
 PyObject* record_of(State& state, const orvalen::FoundLine& found, const orvalen::Record& record) {
-  const std::array<PyObject*, 6> fields = {
-      str_in(state.codes[found.line], record.code),
-      str_in(state.places[found.line], record.place),
-      new_reference(state.record_lines[found.line]),
+  const std::size_t slot = record_slot(found);
+  const std::array<PyObject*, 4> added = source_fields_of(state, found, record);
+  const std::array<PyObject*, 10> fields = {
+      str_in(state.codes[slot], record.code),
+      str_in(state.places[slot], record.place),
+      line_of(state, found, record),
       new_reference(state.kinds[static_cast<std::size_t>(record.kind)]),
       new_reference(state.found_by[static_cast<std::size_t>(record.found_by)]),
       marks_of(record, state.empty),
+      added[0],
+      added[1],
+      added[2],
+      added[3],
   };
   return holding(
       fields,
@@ -314,7 +393,7 @@ PyObject* record_of(State& state, const orvalen::FoundLine& found, const orvalen
 PyObject* remembered_record(State& state, const orvalen::FoundLine& found,
                             const orvalen::Record& record) {
   const std::size_t slot =
-      static_cast<std::size_t>(found.found_by) * orvalen::kLineCount + found.line;
+      static_cast<std::size_t>(found.found_by) * kRecordSlots + record_slot(found);
   const auto mark = static_cast<std::uint16_t>(found.mark_start | found.mark_size << 8U);
   PyObject*& made = state.records[slot];
   if (made == nullptr || state.record_marks[slot] != mark) {
@@ -330,10 +409,12 @@ PyObject* remembered_record(State& state, const orvalen::FoundLine& found,
   return made;
 }
 
-// find()'s records for the text, as the core finds them: a new tuple.
+// find()'s records for the text from the sources asked, as the core finds them:
+// a new tuple.
+template <orvalen::Sources kSources>
 PyObject* found_records(State& state, PyObject* text) {
-  const orvalen::Records found = orvalen::find_records_of<orvalen::Sources::kDirectoryOnly>(
-      CodePoints(text), orvalen::built::kLines);
+  const orvalen::Records found =
+      orvalen::find_records_of<kSources>(CodePoints(text), orvalen::built::kLines);
   PyObject* records = PyTuple_New(static_cast<Py_ssize_t>(found.size()));
   for (std::size_t i = 0; records != nullptr && i < found.size(); ++i) {
     PyObject* record = remembered_record(state, found.lines()[i], found[i]);
@@ -346,13 +427,65 @@ PyObject* found_records(State& state, PyObject* text) {
   return records;
 }
 
+// The sources that find()'s keyword asks: both for None, else the one it names;
+// false where it names none (with Python's error set).
+bool read_sources(PyObject* source, orvalen::Sources& sources) {
+  if (source == Py_None) {
+    sources = orvalen::Sources::kBoth;
+    return true;
+  }
+  if (!PyUnicode_Check(source)) {
+    not_a_str("find()'s source", source);
+    return false;
+  }
+  for (const orvalen::Source one :
+       {orvalen::Source::kDirectoryLines, orvalen::Source::kTodaysPlan}) {
+    // A name is a literal, so its view ends where its C string does.
+    if (PyUnicode_CompareWithASCIIString(source, orvalen::name_of(one).data()) == 0) {
+      sources = one == orvalen::Source::kTodaysPlan ? orvalen::Sources::kTodayOnly
+                                                    : orvalen::Sources::kDirectoryOnly;
+      return true;
+    }
+  }
+  PyErr_Format(PyExc_ValueError, "orvalen: find()'s source is 'directory' or 'today', not %R",
+               source);
+  return false;
+}
+
+// find(text, /, *, source=None)'s arguments; false where they are not that.
+bool read_find_arguments(PyObject* const* arguments, Py_ssize_t count, PyObject* keywords,
+                         PyObject*& text, orvalen::Sources& sources) {
+  const Py_ssize_t keyword_count = keywords != nullptr ? PyTuple_Size(keywords) : 0;
+  const bool source_given = keyword_count == 1 && PyUnicode_CompareWithASCIIString(
+                                                      PyTuple_GetItem(keywords, 0), "source") == 0;
+  if (count != 1 || keyword_count > (source_given ? 1 : 0)) {
+    PyErr_SetString(PyExc_TypeError,
+                    "orvalen: find() takes one text, and source='directory' or 'today' by name");
+    return false;
+  }
+  text = arguments[0];
+  return read_sources(source_given ? arguments[1] : Py_None, sources);
+}
+
 // A new list each call, which the caller may change: of the records that it
 // remembers for the text, or that the core finds.
-PyObject* find(PyObject* module, PyObject* text) {
+PyObject* find(PyObject* module, PyObject* const* arguments, Py_ssize_t count, PyObject* keywords) {
+  PyObject* text = nullptr;
+  orvalen::Sources sources = orvalen::Sources::kBoth;
+  if (!read_find_arguments(arguments, count, keywords, text, sources)) {
+    return nullptr;
+  }
   State& state = state_of(module);
+  const auto remembered = [&](Memo& memo, auto find_records) {
+    return remembered_answer(memo, text, kMaxRememberedFoundLength, "a text to find",
+                             [&] { return find_records(state, text); });
+  };
   PyObject* records =
-      remembered_answer(state.found, text, kMaxRememberedFoundLength, "a text to find",
-                        [&] { return found_records(state, text); });
+      sources == orvalen::Sources::kBoth
+          ? remembered(state.found, found_records<orvalen::Sources::kBoth>)
+      : sources == orvalen::Sources::kTodayOnly
+          ? remembered(state.found_today, found_records<orvalen::Sources::kTodayOnly>)
+          : remembered(state.found_in_directory, found_records<orvalen::Sources::kDirectoryOnly>);
   if (records == nullptr) {
     return nullptr;
   }
@@ -447,8 +580,9 @@ PyObject* find_main(PyObject* /*module*/, PyObject* arguments) {
 
 // ---- Made once, when the module is executed ----
 
+// The directory's texts are ASCII, today's plan's UTF-8.
 PyObject* str_of(std::string_view text) {
-  return PyUnicode_DecodeASCII(text.data(), static_cast<Py_ssize_t>(text.size()), "strict");
+  return PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "strict");
 }
 
 PyObject* str_in(PyObject*& slot, std::string_view text) {
@@ -469,12 +603,19 @@ PyStructSequence_Field record_fields[] = {
     {"kind", "'country' for a country's line, 'area' for every other"},
     {"found_by", "'code', 'number', 'place' or 'near' (only the nearest spelling)"},
     {"marks", "the spans of place that the text matched: ((start, end), ...) in code points"},
+    {"source", "'directory', or 'today' for a record of today's numbering plan"},
+    {"region", "today's: the region, ISO 3166-1 alpha-2 ('US'), '001' for a code of no country"},
+    {"country", "today's: the region's English name ('United States'); None for no country"},
+    {"time_zones", "today's: the region's time zones, IANA names; () for a directory line"},
     {nullptr, nullptr},
 };
 
+// The tuple is the six fields that a record had before today's plan, so that
+// code which unpacks one keeps working; the rest are read by name, as
+// os.stat_result's st_atime_ns is.
 PyStructSequence_Desc record_description = {
     "orvalen.Record",
-    "A line that find() found: what it is, and how the text found it.",
+    "A record that find() found: what it is, where it is from, and how the text found it.",
     record_fields,
     6,
 };
@@ -485,12 +626,17 @@ bool make_record_state(State& state) {
   for (const orvalen::Kind kind : {orvalen::Kind::kArea, orvalen::Kind::kCountry}) {
     state.kinds[static_cast<std::size_t>(kind)] = str_of(orvalen::name_of(kind));
   }
+  for (const orvalen::Source source :
+       {orvalen::Source::kDirectoryLines, orvalen::Source::kTodaysPlan}) {
+    state.sources[static_cast<std::size_t>(source)] = str_of(orvalen::name_of(source));
+  }
   for (const orvalen::FoundBy found_by : {orvalen::FoundBy::kCode, orvalen::FoundBy::kNumber,
                                           orvalen::FoundBy::kPlace, orvalen::FoundBy::kNear}) {
     state.found_by[static_cast<std::size_t>(found_by)] = str_of(orvalen::name_of(found_by));
   }
   return state.record_type != nullptr &&
          std::find(state.kinds.begin(), state.kinds.end(), nullptr) == state.kinds.end() &&
+         std::find(state.sources.begin(), state.sources.end(), nullptr) == state.sources.end() &&
          std::find(state.found_by.begin(), state.found_by.end(), nullptr) == state.found_by.end();
 }
 
@@ -572,9 +718,12 @@ bool make_state(State& state) {
   state.looked_up = {.answers = PyDict_New(), .items = 0};
   state.searched = {.answers = PyDict_New(), .items = 0};
   state.found = {.answers = PyDict_New(), .items = 0};
+  state.found_in_directory = {.answers = PyDict_New(), .items = 0};
+  state.found_today = {.answers = PyDict_New(), .items = 0};
   return ok && state.answers[kEntryCount] != nullptr && state.entries != nullptr &&
          state.empty != nullptr && state.looked_up.answers != nullptr &&
          state.searched.answers != nullptr && state.found.answers != nullptr &&
+         state.found_in_directory.answers != nullptr && state.found_today.answers != nullptr &&
          make_record_state(state);
 }
 
@@ -619,9 +768,16 @@ PyMethodDef methods[] = {
     {"lookup_number", lookup_number, METH_O,
      "lookup_number(number, /)\n--\n\nThe one line that a whole telephone number leads to, or "
      "None."},
-    {"find", find, METH_O,
-     "find(text, /)\n--\n\nWhat orvalen-find answers for the text, as a list of Record: the "
-     "lines that lookup(), lookup_number() and search() give, in that order, each line once."},
+    // CPython calls it by its flags' type, through the generic one: as void(*)()
+    // first, which any function pointer may be cast to and from.
+    {"find",
+     reinterpret_cast<PyCFunction>(            // NOLINT(*-reinterpret-cast)
+         reinterpret_cast<void (*)()>(find)),  // NOLINT(*-reinterpret-cast)
+     METH_FASTCALL | METH_KEYWORDS,
+     "find(text, /, *, source=None)\n--\n\nWhat orvalen-find answers for the text, as a list "
+     "of Record: the directory's lines that lookup(), lookup_number() and search() give, in that "
+     "order, then today's records of the same questions, each once; source='directory' or "
+     "'today' asks one."},
     {"entries", entries, METH_NOARGS,
      "entries()\n--\n\nEvery (key, lines) of the directory, in its order."},
     {"command_answer", command_answer, METH_O,

@@ -62,8 +62,10 @@ def entries() -> tuple[tuple[str, tuple[str, ...]], ...]:
 
 @final
 class Record(tuple[str, str, str, str, str, tuple[tuple[int, int], ...]]):
-    """A line that find() found: what it is, and how the text found it. An
-    immutable named tuple, made in C as os.stat_result is."""
+    """A record that find() found: what it is, where it is from, and how the
+    text found it. An immutable named tuple, made in C as os.stat_result is:
+    its six items are code to marks; source, region, country and time_zones
+    are read by name."""
 
     @property
     def code(self) -> str:
@@ -85,17 +87,41 @@ class Record(tuple[str, str, str, str, str, tuple[tuple[int, int], ...]]):
     @property
     def marks(self) -> tuple[tuple[int, int], ...]:
         """The spans of place that the text matched, as (start, end) in code
-        points; () for a line found by code or number."""
+        points; () for a line found by code or number, and for a today record
+        found by its region's other name ('uk')."""
+    @property
+    def source(self) -> Literal["directory", "today"]:
+        """'directory' for a line of the directory; 'today' for a record of
+        today's numbering plan, whose line ends ' [today]'."""
+    @property
+    def region(self) -> str | None:
+        """Today's records: the region, ISO 3166-1 alpha-2 ('US'), or '001'
+        for a calling code of no country (800); None for a directory line."""
+    @property
+    def country(self) -> str | None:
+        """Today's records: the region's English name from CLDR ('United
+        States'); None for a code of no country and for a directory line."""
+    @property
+    def time_zones(self) -> tuple[str, ...]:
+        """Today's records: the region's time zones, IANA names
+        ('America/New_York',), possibly (); () for a directory line."""
 
-def find(text: str, /) -> list[Record]:
+def find(text: str, /, *, source: Literal["directory", "today"] | None = None) -> list[Record]:
     """What orvalen-find answers for the text, as records, in its order: the
-    lines of the entry that lookup() finds, then the line that lookup_number()
-    gives, then the lines that search() finds, each line once.
+    directory's lines of the entry that lookup() finds, then the line that
+    lookup_number() gives, then the lines that search() finds; then today's
+    records of the same three questions. Each record once. source="directory"
+    or source="today" asks that source alone.
 
-    >>> [(r.code, r.place, r.kind) for r in find("212")]
+    >>> [(r.code, r.place, r.kind) for r in find("212", source="directory")]
     [('212', 'New York City (Includes Manhattan)', 'area'), ('212', 'Morocco', 'country')]
+    >>> [(r.line, r.region) for r in find("212", source="today")][:2]
+    [('212 - New York, NY, United States [today]', 'US'), ('212 - Morocco [today]', 'MA')]
+    >>> find("+7 7172 123456")[-1].country
+    'Kazakhstan'
     >>> find("bost")[0].marks
     ((32, 36),)
 
-    Raises TypeError where text is not a str.
+    Raises TypeError where text is not a str, or an argument is not one of
+    these, and ValueError where source names neither source.
     """

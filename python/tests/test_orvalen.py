@@ -117,12 +117,69 @@ def test_find_gives_every_case_of_the_table() -> None:
     cases = read_cases("ORVALEN_FIND_CASES")
     assert len(cases) >= 15
     for text, rows in cases:
-        records = orvalen.find(text)
+        records = orvalen.find(text, source="directory")
         assert type(records) is list
         assert tuple(written(record) for record in records) == rows, repr(text)
         for record in records:
             assert record.line == f"{record.code} - {record.place}"
             assert record[:3] == (record.code, record.place, record.line)
+            assert (record.source, record.region, record.country, record.time_zones) == (
+                "directory", None, None, ())
+
+
+def written_today(record: orvalen.Record) -> str:
+    """A today record as its case table writes it: its marks in the place's
+    UTF-8 bytes, and its region before its line."""
+    def byte(at: int) -> int:
+        return len(record.place[:at].encode())
+
+    marks = " ".join(f"{byte(start)}-{byte(end)}" for start, end in record.marks) or "-"
+    return f"{record.found_by} {record.kind} {marks} {record.region} {record.line}"
+
+
+def test_find_gives_every_case_of_todays_table() -> None:
+    cases = read_cases("ORVALEN_TODAY_CASES")
+    assert len(cases) >= 30
+    for text, rows in cases:
+        text = text.encode("latin-1").decode()  # the table is UTF-8
+        rows = tuple(row.encode("latin-1").decode() for row in rows)
+        records = orvalen.find(text, source="today")
+        assert tuple(written_today(record) for record in records) == rows, repr(text)
+        for record in records:
+            assert record.source == "today" and record.line.endswith(" [today]")
+            assert record.line.startswith(f"{record.code} - {record.place}")
+            assert (record.country is None) == (record.region == "001")
+            assert type(record.time_zones) is tuple and all("/" in zone for zone in record.time_zones)
+
+
+def test_find_asks_the_directory_then_today_unless_told_one() -> None:
+    for text in ["212", "44", "+7 7172 123456", "czech", "new jersey", "646", "zzzz", ""]:
+        directory = orvalen.find(text, source="directory")
+        today = orvalen.find(text, source="today")
+        assert orvalen.find(text) == orvalen.find(text, source=None) == directory + today, text
+    assert [r.country for r in orvalen.find("646")] == ["United States"]
+    assert orvalen.find("+7 7172 123456")[-1].time_zones[0] == "Asia/Almaty"
+    assert orvalen.find("800", source="today")[0][:2] == ("800", "International Freephone")
+    assert orvalen.find("800", source="today")[0].country is None
+
+
+FIND_TAKES = "orvalen: find() takes one text, and source='directory' or 'today' by name"
+
+
+@pytest.mark.parametrize("arguments, keywords, error, message", [
+    (("212",), {"source": "Today"}, ValueError,
+     "orvalen: find()'s source is 'directory' or 'today', not 'Today'"),
+    (("212",), {"source": b"today"}, TypeError, "orvalen: find()'s source is a str, not bytes"),
+    (("212",), {"sources": "today"}, TypeError, FIND_TAKES),
+    (("212", "today"), {}, TypeError, FIND_TAKES),
+    ((), {"text": "212"}, TypeError, FIND_TAKES),
+    ((212,), {"source": "today"}, TypeError, "orvalen: a text to find is a str, not int"),
+])
+def test_find_takes_one_text_and_a_source_by_name(arguments: tuple[object, ...], keywords: dict[str, object],
+                                                  error: type[Exception], message: str) -> None:
+    with pytest.raises(error) as raised:
+        orvalen.find(*arguments, **keywords)  # type: ignore[arg-type]
+    assert str(raised.value) == message
 
 
 def test_find_joins_lookup_then_lookup_number_then_search() -> None:
@@ -131,7 +188,7 @@ def test_find_joins_lookup_then_lookup_number_then_search() -> None:
         number = orvalen.lookup_number(text)
         lines += [number] if number is not None and number not in lines else []
         lines += [line for line in orvalen.search(text) if line not in lines]
-        assert [record.line for record in orvalen.find(text)] == lines, repr(text)
+        assert [record.line for record in orvalen.find(text, source="directory")] == lines, repr(text)
 
 
 def test_a_record_is_immutable_and_its_marks_count_code_points() -> None:
@@ -140,6 +197,13 @@ def test_a_record_is_immutable_and_its_marks_count_code_points() -> None:
     with pytest.raises(AttributeError):
         record.code = "1"  # type: ignore[misc]
     assert orvalen.find("x" * 1_000_000) == [] and orvalen.find("\0212") == []
+    ivory = orvalen.find("ivoire", source="today")[0]
+    assert ivory.place == "Côte d’Ivoire" and ivory.place[slice(*ivory.marks[0])] == "Ivoire"
+
+
+def test_a_record_unpacks_as_its_six_fields_of_before() -> None:
+    code, place, line, kind, found_by, marks = orvalen.find("646")[0]
+    assert (code, place, kind, found_by, marks) == ("646", "New York", "area", "code", ())
 
 
 def test_every_regions_example_number_leads_to_the_directorys_line_for_its_code() -> None:
@@ -289,8 +353,7 @@ def test_a_subclass_of_str_is_read_as_its_text() -> None:
     assert orvalen.find(Text("boston")) == orvalen.find("boston")
 
 
-@pytest.mark.parametrize("call", [orvalen.lookup, orvalen.answer, orvalen.search, orvalen.lookup_number,
-                                  orvalen.find])
+@pytest.mark.parametrize("call", [orvalen.lookup, orvalen.answer, orvalen.search, orvalen.lookup_number])
 def test_the_argument_is_positional_and_an_error_names_the_package(call: object) -> None:
     name = call.__name__  # type: ignore[attr-defined]
     with pytest.raises(TypeError, match=rf"^orvalen\.{name}\(\) takes no keyword arguments$"):

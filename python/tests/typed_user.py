@@ -8,3 +8,7 @@ text: str = orvalen.answer("212")
 for key, entry_lines in orvalen.entries():
     print(key, len(entry_lines))
 print(orvalen.__version__, lines, found, text)
+for record in orvalen.find("646", source="today"):
+    zones: tuple[str, ...] = record.time_zones
+    country: str | None = record.country
+    print(record.line, record.source, record.region, country, zones)

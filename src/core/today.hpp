@@ -250,6 +250,16 @@ constexpr std::span<const std::string_view> zones_of(std::size_t record) {
       .subspan(kZones.starts[record], kZones.starts[record + 1] - kZones.starts[record]);
 }
 
+// The most zones that one record has, for a caller that copies them.
+consteval std::size_t most_zones_of_a_record() {
+  std::size_t most = 0;
+  for (std::size_t i = 0; i < kRecordCount; ++i) {
+    most = std::max(most, zones_of(i).size());
+  }
+  return most;
+}
+inline constexpr std::size_t kMaxZonesOfRecord = most_zones_of_a_record();
+
 // ---- Each record as find reads it ----
 
 consteval std::array<TodayLine, kRecordCount> today_lines() {
