@@ -327,7 +327,7 @@ PyObject* marks_of(const orvalen::Record& record, PyObject* empty) {
 }
 
 // A new reference to the tuple of a today record's time zones, made on first use.
-PyObject* time_zones_in(PyObject*& slot, std::span<const std::string_view> zones) {
+PyObject* time_zones_in(PyObject*& slot, const orvalen::TimeZones& zones) {
   if (slot == nullptr) {
     std::array<PyObject*, orvalen::today::kMaxZonesOfRecord> names{};
     for (std::size_t i = 0; i < zones.size(); ++i) {

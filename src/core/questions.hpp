@@ -222,10 +222,10 @@ template <Sources kSources>
                                             const Dialled& number, const FoldedText& place,
                                             std::span<const std::string_view> lines) {
   if constexpr (kSources == Sources::kDirectoryOnly) {
-    records.start_over(lines, {});
+    records.start_over(lines, nullptr);
     add_directory_records(records, query, number::directory_line(number), place);
   } else {
-    records.start_over(lines, today::kTodayLines);
+    records.start_over(lines, &today::kTodayTables);
     if constexpr (kSources == Sources::kBoth) {
       add_directory_records(records, query, number::directory_line(number), place);
     }

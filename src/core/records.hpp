@@ -82,6 +82,55 @@ class Marks {
   std::size_t size_ = 0;
 };
 
+struct TodayTables;
+
+// A today record's time zones, IANA names, each a view of the built-in text as
+// it is read: a range of std::string_view.
+class TimeZones {
+ public:
+  constexpr TimeZones() = default;
+  constexpr TimeZones(const TodayTables* tables, std::size_t first, std::size_t count)
+      : tables_(tables), first_(first), count_(count) {}
+
+  [[nodiscard]] constexpr std::size_t size() const { return count_; }
+  [[nodiscard]] constexpr bool empty() const { return count_ == 0; }
+  [[nodiscard]] constexpr std::string_view operator[](std::size_t i) const;
+
+  class Iterator {
+   public:
+    using value_type = std::string_view;
+    using difference_type = std::ptrdiff_t;
+
+    constexpr Iterator() = default;
+    constexpr Iterator(const TimeZones* zones, std::size_t at) : zones_(zones), at_(at) {}
+    constexpr std::string_view operator*() const { return (*zones_)[at_]; }
+    constexpr Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    constexpr Iterator operator++(int) {
+      Iterator before = *this;
+      ++at_;
+      return before;
+    }
+    friend constexpr bool operator==(const Iterator& a, const Iterator& b) {
+      return a.at_ == b.at_;
+    }
+
+   private:
+    const TimeZones* zones_ = nullptr;
+    std::size_t at_ = 0;
+  };
+
+  [[nodiscard]] constexpr Iterator begin() const { return {this, 0}; }
+  [[nodiscard]] constexpr Iterator end() const { return {this, count_}; }
+
+ private:
+  const TodayTables* tables_ = nullptr;
+  std::size_t first_ = 0;
+  std::size_t count_ = 0;
+};
+
 // One line that a text finds: views of the built-in text, never a copy.
 struct Record {
   std::string_view code;   // the line's code as written: "212"
@@ -95,20 +144,53 @@ struct Record {
   // no country), its English name (empty for none) and the time zones (IANA).
   std::string_view region;
   std::string_view country;
-  std::span<const std::string_view> time_zones;
+  TimeZones time_zones;
 };
 
-// A record of today's plan as the build holds it (today.hpp): its line, the
-// code and place that begin it, and what the record adds.
+// A record of today's plan as the build holds it (today.hpp), with no pointer,
+// so that a program that loads the tables has nothing to relocate in them: where
+// its line starts among today's lines and its size; the sizes of the code and
+// the place that begin it; where its country stands in it (of no size for a
+// code of no country); its region's letters; and its zones, as the positions
+// of their names.
 struct TodayLine {
-  std::string_view line;
+  std::uint16_t line_start = 0;
+  std::uint8_t line_size = 0;
   std::uint8_t code_size = 0;
   std::uint8_t place_size = 0;
+  std::uint8_t country_start = 0;
+  std::uint8_t country_size = 0;
   Kind kind = Kind::kArea;
-  std::string_view region;
-  std::string_view country;
-  std::span<const std::string_view> time_zones;
+  std::array<char, 3> region{};
+  std::uint8_t region_size = 0;
+  std::uint8_t zone_count = 0;
+  std::uint16_t zones_start = 0;  // in record_zones
 };
+
+// Today's plan as find reads it: every record's line back to back, the
+// records, every time zone's name once, back to back, with where each starts
+// (and the end), and each record's zones in turn, by their position among them.
+struct TodayTables {
+  std::string_view lines;
+  std::span<const TodayLine> records;
+  std::string_view zone_names;
+  std::span<const std::uint16_t> zone_starts;
+  std::span<const std::uint16_t> record_zones;
+
+  // Views cut where the tables are known to hold them, never by substr(): a
+  // record is read where no exception may be thrown.
+  [[nodiscard]] constexpr std::string_view line_of(const TodayLine& today) const {
+    return {lines.data() + today.line_start, today.line_size};
+  }
+  [[nodiscard]] constexpr std::string_view zone(std::size_t position) const {
+    return {zone_names.data() + zone_starts[position],
+            static_cast<std::size_t>(zone_starts[position + 1] - zone_starts[position])};
+  }
+};
+
+constexpr std::string_view TimeZones::operator[](std::size_t i) const {
+  return tables_->zone(tables_->record_zones[first_ + i]);
+}
 
 // Where a mark in a folded place lies in the place as written: each folded
 // letter or digit stands for one character of it, each blank for the run
@@ -171,7 +253,7 @@ class Records {
   // Over the directory's lines and today's, which records view; a caller that
   // reads only lines() may give neither.
   constexpr explicit Records(std::span<const std::string_view> lines = {},
-                             std::span<const TodayLine> today = {})
+                             const TodayTables* today = nullptr)
       : size_(0), lines_(lines), today_(today) {
     // A constant expression may not copy what was never written, and a
     // compiler may copy records as it returns them; a run never reads them.
@@ -189,7 +271,7 @@ class Records {
   [[nodiscard]] constexpr Record operator[](std::size_t i) const {
     const FoundLine& found = found_[i];
     if (found.line >= kFirstToday) {
-      return today_record(today_[found.line - kFirstToday], found);
+      return today_record(*today_, found.line - kFirstToday, found);
     }
     const std::string_view line = lines_[found.line];
     const std::size_t place = place_start(line);
@@ -237,10 +319,11 @@ class Records {
   [[nodiscard]] constexpr Iterator begin() const { return {this, 0}; }
   [[nodiscard]] constexpr Iterator end() const { return {this, size_}; }
 
-  // A record of today's plan.
-  [[nodiscard]] static constexpr Record today_record(const TodayLine& today,
-                                                     const FoundLine& found) {
-    const std::string_view line = today.line;
+  // Today's record at this position, as found.
+  [[nodiscard]] static constexpr Record today_record(const TodayTables& tables,
+                                                     std::size_t position, const FoundLine& found) {
+    const TodayLine& today = tables.records[position];
+    const std::string_view line = tables.line_of(today);
     Record record{.code = {line.data(), today.code_size},
                   .place = {line.data() + today.code_size + kPlaceMark.size(), today.place_size},
                   .line = line,
@@ -248,9 +331,9 @@ class Records {
                   .found_by = found.found_by,
                   .marks = {},
                   .source = Source::kTodaysPlan,
-                  .region = today.region,
-                  .country = today.country,
-                  .time_zones = today.time_zones};
+                  .region = {today.region.data(), today.region_size},
+                  .country = {line.data() + today.country_start, today.country_size},
+                  .time_zones = {&tables, today.zones_start, today.zone_count}};
     if (is_marked(found.found_by) && found.mark_size > 0) {
       record.marks.add(unfolded_span(record.place, found.mark_start, found.mark_size));
     }
@@ -259,8 +342,7 @@ class Records {
 
   // Empty again, over these lines: for a caller that keeps one Records for every
   // text, so that its room is not made anew on the stack each time.
-  constexpr void start_over(std::span<const std::string_view> lines,
-                            std::span<const TodayLine> today) {
+  constexpr void start_over(std::span<const std::string_view> lines, const TodayTables* today) {
     size_ = 0;
     lines_ = lines;
     today_ = today;
@@ -279,7 +361,7 @@ class Records {
   // bytes, most texts touch no more of it.
   std::size_t size_;
   std::span<const std::string_view> lines_;
-  std::span<const TodayLine> today_;
+  const TodayTables* today_;
   // Only the first size_ are ever read: filling the rest would cost more than
   // finding most texts' lines.
   std::array<FoundLine, kCapacity> found_;  // NOLINT(cppcoreguidelines-pro-type-member-init)

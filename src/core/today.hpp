@@ -217,7 +217,55 @@ constexpr std::string_view line_of(std::size_t record) {
           static_cast<std::size_t>(kLines.starts[record + 1] - kLines.starts[record])};
 }
 
-// ---- Each record's time zones ----
+// ---- Each record's time zones, by the positions of their names ----
+
+using data::today::kTimeZones;
+
+// Every zone once, in byte order, so that a zone's position is found by halves.
+consteval bool zones_stand_once_in_order() {
+  for (std::size_t i = 1; i < kTimeZones.size(); ++i) {
+    if (!(kTimeZones[i - 1] < kTimeZones[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(zones_stand_once_in_order(), "today's time zones are not each once, in order");
+
+consteval std::size_t zone_names_size() {
+  std::size_t size = 0;
+  for (const std::string_view zone : kTimeZones) {
+    size += zone.size();
+  }
+  return size;
+}
+
+struct ZoneNames {
+  std::array<char, zone_names_size()> bytes;
+  std::array<std::uint16_t, kTimeZones.size() + 1> starts;
+};
+
+consteval ZoneNames lay_out_zone_names() {
+  ZoneNames names{};
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < kTimeZones.size(); ++i) {
+    names.starts[i] = static_cast<std::uint16_t>(end);
+    for (const char c : kTimeZones[i]) {
+      names.bytes[end++] = c;
+    }
+  }
+  names.starts[kTimeZones.size()] = static_cast<std::uint16_t>(end);
+  return names;
+}
+inline constexpr ZoneNames kZoneNames = lay_out_zone_names();
+
+constexpr std::uint16_t zone_position(std::string_view zone) {
+  const auto* at = std::lower_bound(kTimeZones.begin(), kTimeZones.end(), zone);
+  if (at == kTimeZones.end() || *at != zone) {
+    table_is_wrong("a time zone of today's plan is not in its list of zones");
+  }
+  return static_cast<std::uint16_t>(at - kTimeZones.begin());
+}
 
 consteval std::size_t count_zones() {
   std::size_t count = 0;
@@ -227,56 +275,115 @@ consteval std::size_t count_zones() {
   return count;
 }
 
-struct Zones {
-  std::array<std::string_view, count_zones()> names;
+// Each record's zones in turn, and where each record's start (and the end).
+struct RecordZones {
+  std::array<std::uint16_t, count_zones()> positions;
   std::array<std::uint16_t, kRecordCount + 1> starts;
 };
 
-consteval Zones lay_out_zones() {
-  Zones zones{};
+consteval RecordZones lay_out_record_zones() {
+  RecordZones zones{};
   std::size_t next = 0;
   for (std::size_t i = 0; i < kRecordCount; ++i) {
     zones.starts[i] = static_cast<std::uint16_t>(next);
     for_each_word(kRecordFields[i].time_zones,
-                  [&](std::string_view zone) { zones.names[next++] = zone; });
+                  [&](std::string_view zone) { zones.positions[next++] = zone_position(zone); });
   }
   zones.starts[kRecordCount] = static_cast<std::uint16_t>(next);
   return zones;
 }
-inline constexpr Zones kZones = lay_out_zones();
+inline constexpr RecordZones kRecordZones = lay_out_record_zones();
 
-constexpr std::span<const std::string_view> zones_of(std::size_t record) {
-  return std::span(kZones.names)
-      .subspan(kZones.starts[record], kZones.starts[record + 1] - kZones.starts[record]);
+constexpr std::size_t zone_count_of(std::size_t record) {
+  return kRecordZones.starts[record + 1] - kRecordZones.starts[record];
 }
 
 // The most zones that one record has, for a caller that copies them.
 consteval std::size_t most_zones_of_a_record() {
   std::size_t most = 0;
   for (std::size_t i = 0; i < kRecordCount; ++i) {
-    most = std::max(most, zones_of(i).size());
+    most = std::max(most, zone_count_of(i));
   }
   return most;
 }
 inline constexpr std::size_t kMaxZonesOfRecord = most_zones_of_a_record();
+static_assert(kMaxZonesOfRecord <= UINT8_MAX, "a record's zones outgrow their count");
 
 // ---- Each record as find reads it ----
+
+// Where the record's country stands in its line: after the place where they
+// differ, else the place itself; nowhere for a code of no country.
+constexpr std::size_t country_start_of(const RecordFields& fields) {
+  const std::size_t place_start = fields.code.size() + kPlaceMark.size();
+  return shows_country(fields)    ? place_start + fields.place.size() + kCountryMark.size()
+         : fields.country.empty() ? 0
+                                  : place_start;
+}
 
 consteval std::array<TodayLine, kRecordCount> today_lines() {
   std::array<TodayLine, kRecordCount> lines{};
   for (std::size_t i = 0; i < kRecordCount; ++i) {
     const RecordFields& fields = kRecordFields[i];
-    lines[i] = {.line = line_of(i),
-                .code_size = static_cast<std::uint8_t>(fields.code.size()),
-                .place_size = static_cast<std::uint8_t>(fields.place.size()),
-                .kind = fields.is_area ? Kind::kArea : Kind::kCountry,
-                .region = fields.region,
-                .country = fields.country,
-                .time_zones = zones_of(i)};
+    if (line_of(i).size() > UINT8_MAX || fields.region.size() > 3) {
+      table_is_wrong("a line or a region of today's plan outgrows its record");
+    }
+    TodayLine& line = lines[i];
+    line.line_start = kLines.starts[i];
+    line.line_size = static_cast<std::uint8_t>(line_of(i).size());
+    line.code_size = static_cast<std::uint8_t>(fields.code.size());
+    line.place_size = static_cast<std::uint8_t>(fields.place.size());
+    line.country_start = static_cast<std::uint8_t>(country_start_of(fields));
+    line.country_size = static_cast<std::uint8_t>(fields.country.size());
+    line.kind = fields.is_area ? Kind::kArea : Kind::kCountry;
+    for (std::size_t c = 0; c < fields.region.size(); ++c) {
+      line.region[c] = fields.region[c];
+    }
+    line.region_size = static_cast<std::uint8_t>(fields.region.size());
+    line.zone_count = static_cast<std::uint8_t>(zone_count_of(i));
+    line.zones_start = kRecordZones.starts[i];
   }
   return lines;
 }
 inline constexpr std::array<TodayLine, kRecordCount> kTodayLines = today_lines();
+
+inline constexpr TodayTables kTodayTables{
+    .lines = std::string_view(kLines.bytes.data(), kLines.bytes.size()),
+    .records = kTodayLines,
+    .zone_names = std::string_view(kZoneNames.bytes.data(), kZoneNames.bytes.size()),
+    .zone_starts = kZoneNames.starts,
+    .record_zones = kRecordZones.positions};
+
+// Today's record at this position, as a code finds it.
+constexpr Record record_at(std::size_t position) {
+  return Records::today_record(kTodayTables, position,
+                               {.line = 0,
+                                .kind = Kind::kArea,
+                                .found_by = FoundBy::kCode,
+                                .mark_start = 0,
+                                .mark_size = 0});
+}
+
+// Each record reads back as the tables give it.
+consteval bool records_read_as_their_fields() {
+  for (std::size_t i = 0; i < kRecordCount; ++i) {
+    const RecordFields& fields = kRecordFields[i];
+    const Record record = record_at(i);
+    if (record.line != line_of(i) || record.code != fields.code || record.place != fields.place ||
+        record.region != fields.region || record.country != fields.country ||
+        record.time_zones.size() != count_words(fields.time_zones)) {
+      return false;
+    }
+    std::size_t z = 0;
+    bool same = true;
+    for_each_word(fields.time_zones,
+                  [&](std::string_view zone) { same = same && record.time_zones[z++] == zone; });
+    if (!same) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(records_read_as_their_fields());
 static_assert(kRecordCount <= Records::kMaxTodayRecords, "today's plan outgrows find's records");
 static_assert(built::kLineCount <= Records::kFirstToday, "the directory's lines reach today's");
 

@@ -103,13 +103,11 @@ static_assert(std::all_of(today::kRecordFields.begin(), today::kRecordFields.end
               "a text of today's plan needs escaping in JSON");
 
 // A today record's object after its start, written as it goes.
-void put_today_json(Output& out, const TodayLine& today, std::string_view found_by) {
-  const std::string_view line = today.line;
+void put_today_json(Output& out, const Record& today, std::string_view found_by) {
   out.put(kCodeKey);
-  out.put(between(line, 0, today.code_size));
+  out.put(today.code);
   out.put(kPlaceKey);
-  const std::size_t place = today.code_size + kPlaceMark.size();
-  out.put(between(line, place, place + today.place_size));
+  out.put(today.place);
   out.put(kFoundByKey);
   out.put(found_by);
   out.put(today.kind == Kind::kCountry ? R"(","kind":"country","source":"today","region":")"sv
@@ -122,9 +120,11 @@ void put_today_json(Output& out, const TodayLine& today, std::string_view found_
     out.put(today.country);
     out.put(R"(","time_zones":[)"sv);
   }
-  for (std::size_t i = 0; i < today.time_zones.size(); ++i) {
-    out.put(i == 0 ? R"(")"sv : R"(",")"sv);
-    out.put(today.time_zones[i]);
+  bool first = true;
+  for (const std::string_view zone : today.time_zones) {
+    out.put(first ? R"(")"sv : R"(",")"sv);
+    out.put(zone);
+    first = false;
   }
   out.put(today.time_zones.empty() ? "]}\n"sv : "\"]}\n"sv);
 }
@@ -222,7 +222,7 @@ void put_json(Output& out, const JsonInput* input, std::optional<std::size_t> li
     return;
   }
   if (*line >= Records::kFirstToday) {
-    put_today_json(out, today::kTodayLines[*line - Records::kFirstToday], found_by);
+    put_today_json(out, today::record_at(*line - Records::kFirstToday), found_by);
     return;
   }
   out.put(json_body_of(*line));

@@ -28,7 +28,7 @@ void put_line(Output& out, bool json, std::size_t line, std::string_view found_b
     put_json(out, nullptr, line, found_by);
     return;
   }
-  out.put(line >= Records::kFirstToday ? today::kTodayLines[line - Records::kFirstToday].line
+  out.put(line >= Records::kFirstToday ? today::record_at(line - Records::kFirstToday).line
                                        : built::kLines[line]);
   out.put('\n');
 }

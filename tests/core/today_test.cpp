@@ -44,12 +44,7 @@ TEST(Today, AnswersEveryCaseOfTheTable) {
 // and the mark that tells today's lines apart; its fields are views of it.
 TEST(Today, EveryRecordIsWhatItsLineSays) {
   for (std::size_t i = 0; i < today::kRecordCount; ++i) {
-    const Record record = Records::today_record(
-        today::kTodayLines[i], {.line = static_cast<std::uint16_t>(Records::kFirstToday + i),
-                                .kind = Kind::kArea,
-                                .found_by = FoundBy::kCode,
-                                .mark_start = 0,
-                                .mark_size = 0});
+    const Record record = today::record_at(i);
     SCOPED_TRACE(std::string(record.line));
     std::string line = std::string(record.code).append(" - ").append(record.place);
     if (!record.country.empty() && record.country != record.place) {

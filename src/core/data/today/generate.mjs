@@ -312,6 +312,17 @@ const lines = [
       `    {${quoted(region)}, ${quoted(name)}, ${quoted(other)}, ${quoted(zones)}},`,
   ),
   '});',
+  '',
+  '// Every time zone of the rows above, once each, in byte order.',
+  'inline constexpr auto kTimeZones = std::to_array<std::string_view>({',
+  ...unionOfZones([
+    ...callingCodes.map(({ code }) => zonesOf(code)),
+    ...areaCodes.map(({ zones }) => zones),
+    ...names.map(({ zones }) => zones),
+  ])
+    .split(' ')
+    .map((zone) => `    ${quoted(zone)},`),
+  '});',
   '// clang-format on',
   '',
   '}  // namespace orvalen::data::today',
