@@ -20,15 +20,18 @@ function moduleLiteral(bytes) {
   return literal;
 }
 
-// The body with the module inlined: for "page" as a literal of its bytes, for
-// "package" in base64.
-export function inlinedBody(modulePath, use) {
+// The body with the modules inlined: the library module for "page" as a literal
+// of its bytes, for "package" in base64; the module of today's plan always as a
+// literal (orvalen.js says why). Without it, find() has only the directory.
+export function inlinedBody(modulePath, use, todayModulePath) {
   const body = readFileSync(new URL("./package/orvalen.js", import.meta.url), "utf8");
   const bytes = readFileSync(modulePath);
   const text = use === "page" ? moduleLiteral(bytes) : bytes.toString("base64");
+  const todayText = todayModulePath === undefined ? "" : moduleLiteral(readFileSync(todayModulePath));
   return body
     .replace("@ORVALEN_MODULE_TEXT@", () => text)
-    .replace("@ORVALEN_MODULE_ENCODING@", use === "page" ? "bytes" : "base64");
+    .replace("@ORVALEN_MODULE_ENCODING@", use === "page" ? "bytes" : "base64")
+    .replace("@ORVALEN_TODAY_MODULE_TEXT@", () => todayText);
 }
 
 export const exportedNames = ["answer", "lookup", "entries", "search", "searchMarked", "lookupNumber", "find"];

@@ -2,14 +2,14 @@
 // orvalen.cjs, one body with two kinds of export, their declarations for each,
 // the commands (orvalen-command.cjs; orvalen-find.cjs with its WASI module,
 // orvalen-find.wasm), package.json, README.md, LICENSE and NOTICE.
-// Usage: node make-package.mjs MODULE.wasm OUT-DIR VERSION LICENSE FIND.wasm
+// Usage: node make-package.mjs MODULE.wasm OUT-DIR VERSION LICENSE FIND.wasm TODAY.wasm
 import { chmodSync, copyFileSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { exportedNames, inlinedBody } from "./inline.mjs";
 
-const [modulePath, out, version, license, findModule] = process.argv.slice(2);
+const [modulePath, out, version, license, findModule, todayModule] = process.argv.slice(2);
 const source = (name) => new URL(`./package/${name}`, import.meta.url);
-const body = inlinedBody(modulePath, "package");
+const body = inlinedBody(modulePath, "package", todayModule);
 const names = exportedNames.join(", ");
 
 mkdirSync(out, { recursive: true });
@@ -28,7 +28,8 @@ copyFileSync(source("orvalen-command.cjs"), join(out, "orvalen-command.cjs"));
 copyFileSync(source("orvalen-find.cjs"), join(out, "orvalen-find.cjs"));
 copyFileSync(findModule, join(out, "orvalen-find.wasm"));
 copyFileSync(license, join(out, "LICENSE"));
-// Beside the licence: the sources of today's plan, which orvalen-find.wasm holds.
+// Beside the licence: the sources of today's plan, which orvalen-find.wasm and
+// the library's module of today's plan hold.
 copyFileSync(join(dirname(license), "NOTICE"), join(out, "NOTICE"));
 // The tarball keeps each file's mode: the same whatever the umask. npm makes the
 // command executable where it installs it.

@@ -14,11 +14,16 @@
 // far better.
 const moduleText = "@ORVALEN_MODULE_TEXT@";
 const moduleInBase64 = "@ORVALEN_MODULE_ENCODING@" === "base64";
+// The module of today's numbering plan, which only find() asks, and only then
+// compiles; a bundle without find() leaves it out. Its bytes are always the
+// string's characters: its tables repeat far more than the code does, which
+// base64 would hide from gzip. Empty in a build without it.
+const todayModuleText = "@ORVALEN_TODAY_MODULE_TEXT@";
 
 // Node's Buffer and the newer browsers' Uint8Array.fromBase64 decode natively;
 // elsewhere a loop over the char codes.
-function moduleBytes() {
-  if (moduleInBase64) {
+function moduleBytes(moduleText, inBase64) {
+  if (inBase64) {
     if (typeof Buffer === "function") return Buffer.from(moduleText, "base64");
     if (typeof Uint8Array.fromBase64 === "function") return Uint8Array.fromBase64(moduleText);
     return Uint8Array.from(atob(moduleText), (c) => c.charCodeAt(0));
@@ -72,7 +77,7 @@ function makeState() {
     placeLines: [],
     allEntries: null,
   };
-  const core = new WebAssembly.Instance(compile(moduleBytes()), {}).exports;
+  const core = new WebAssembly.Instance(compile(moduleBytes(moduleText, moduleInBase64)), {}).exports;
   core._initialize();
   made.core = core;
   made.units = new Uint16Array(core.memory.buffer);
@@ -343,11 +348,12 @@ function numberLineOf(made, number) {
   return position === made.entryCount ? null : entryAt(made, position).lines[at & 15];
 }
 
-// The names of a record's kind and of how it was found, by the numbers that the
-// module gives them.
+// The names of a record's kind, of how it was found and of its source, by the
+// numbers that the modules give them.
 const kindNames = ["area", "country"];
 const foundByNames = ["code", "number", "place", "near"];
 const noMarks = Object.freeze([]);
+const noZones = Object.freeze([]);
 
 // Each record is made once and handed out again, found by the numbers that the
 // module gives it: its line and how it was found, and for a place the mark, as
@@ -357,17 +363,24 @@ function lineAt(made, position) {
   return (made.linesByPosition[position] ??= bytesOf(core, core.line_data(position), core.line_size(position)));
 }
 
+function marksOf(mark) {
+  const start = mark & 0xff;
+  return mark >> 8 ? Object.freeze([Object.freeze([start, start + (mark >> 8)])]) : noMarks;
+}
+
 function makeRecord(made, about, mark, cut) {
   const line = lineAt(made, about & 511);
-  const foundBy = (about >> 9) & 3;
-  const start = mark & 0xff;
   return Object.freeze({
     code: line.slice(0, cut & 0xff),
     place: line.slice(cut >> 8),
     line,
     kind: kindNames[(about >> 11) & 1],
-    found_by: foundByNames[foundBy],
-    marks: mark >> 8 ? Object.freeze([Object.freeze([start, start + (mark >> 8)])]) : noMarks,
+    found_by: foundByNames[(about >> 9) & 3],
+    marks: marksOf(mark),
+    source: "directory",
+    region: null,
+    country: null,
+    time_zones: noZones,
   });
 }
 
@@ -383,15 +396,136 @@ function recordAt(made, at) {
   return record;
 }
 
-/** What orvalen-find answers for the text, as records: the lines of the entry
- * that lookup finds, then lookupNumber's line, then search's, each line once. */
-function find(text) {
-  const known = foundRecords.answers.get(text);
+// ---- Today's numbering plan, from its own module ----
+
+let todayState = null;
+
+function makeTodayState() {
+  if (todayModuleText === "") throw new Error("orvalen: this build holds no today's plan");
+  const core = new WebAssembly.Instance(compile(moduleBytes(todayModuleText, false)), {}).exports;
+  core._initialize();
+  return {
+    core,
+    units: new Uint16Array(core.memory.buffer),
+    chunkStart: core.text_chunk() >> 1,
+    chunkSize: core.text_chunk_size(),
+    text: "",
+    textAt: 0,
+    readerSet: false,
+    recordsAt: core.found_records() >> 1,
+    textsAt: core.record_texts_data() >> 2,
+    decoder: new TextDecoder(),
+    // Each record's texts, by its position, made once; each record by its
+    // position and how it was found, with the mark it was made with.
+    texts: [],
+    recordsBy: new Array(4096),
+    marksBy: new Array(4096),
+  };
+}
+
+function readyToday() {
+  return todayState ?? (todayState = makeTodayState());
+}
+
+// A record's texts, from the module's memory as UTF-8.
+function todayTexts(made, position) {
+  const known = made.texts[position];
   if (known !== undefined) return known;
-  if (typeof text !== "string") throw notAString("a text to find", text);
+  const { core, decoder } = made;
+  const zoneCount = core.record_texts(position);
+  const words = new Uint32Array(core.memory.buffer, made.textsAt << 2, 8 + 2 * zoneCount);
+  const text = (at) => decoder.decode(new Uint8Array(core.memory.buffer, words[at], words[at + 1]));
+  const line = text(0);
+  const zones = [];
+  for (let i = 0; i < zoneCount; ++i) zones.push(text(8 + 2 * i));
+  const placeStart = words[6] + 3; // after the code's " - "
+  const country = text(4);
+  return (made.texts[position] = {
+    code: line.slice(0, words[6]),
+    place: line.slice(placeStart, placeStart + words[7]),
+    line,
+    region: text(2),
+    country: country === "" ? null : country,
+    time_zones: Object.freeze(zones),
+  });
+}
+
+function todayRecordAt(made, at) {
+  const { units, recordsBy, marksBy } = made;
+  const about = units[at];
+  const mark = units[at + 1];
+  const known = recordsBy[about];
+  if (known !== undefined && marksBy[about] === mark) return known;
+  const texts = todayTexts(made, about & 1023);
+  const record = Object.freeze({
+    code: texts.code,
+    place: texts.place,
+    line: texts.line,
+    kind: kindNames[(about >> 12) & 1],
+    found_by: foundByNames[(about >> 10) & 3],
+    marks: marksOf(mark),
+    source: "today",
+    region: texts.region,
+    country: texts.country,
+    time_zones: texts.time_zones,
+  });
+  recordsBy[about] = record;
+  marksBy[about] = mark;
+  return record;
+}
+
+// ---- find ----
+
+const foundInDirectory = makeMemo(rememberedFoundLength);
+const foundToday = makeMemo(rememberedFoundLength);
+
+function directoryRecords(text) {
+  const known = foundInDirectory.answers.get(text);
+  if (known !== undefined) return known;
   const made = ready();
   const count = ask(made, made.core.find_records, text);
   const records = new Array(count);
   for (let i = 0; i < count; ++i) records[i] = recordAt(made, made.recordsAt + 3 * i);
-  return remember(foundRecords, text, Object.freeze(records), count);
+  return remember(foundInDirectory, text, Object.freeze(records), count);
+}
+
+function todayRecords(text) {
+  const known = foundToday.answers.get(text);
+  if (known !== undefined) return known;
+  const made = readyToday();
+  const count = ask(made, made.core.find_records, text);
+  const records = new Array(count);
+  for (let i = 0; i < count; ++i) records[i] = todayRecordAt(made, made.recordsAt + 2 * i);
+  return remember(foundToday, text, Object.freeze(records), count);
+}
+
+function bothRecords(text) {
+  const known = foundRecords.answers.get(text);
+  if (known !== undefined) return known;
+  const directory = directoryRecords(text);
+  const today = todayRecords(text);
+  const records = Object.freeze(directory.length === 0 ? today : today.length === 0 ? directory : [...directory, ...today]);
+  return remember(foundRecords, text, records, records.length);
+}
+
+// The source that find's options ask: both where none is named.
+function sourceOf(options) {
+  if (options === undefined) return bothRecords;
+  if (options === null || typeof options !== "object") throw new TypeError(`orvalen: find's options are an object, not ${describe(options)}`);
+  const { source } = options;
+  if (source === undefined) return bothRecords;
+  if (source === "directory") return directoryRecords;
+  if (source === "today") return todayRecords;
+  if (typeof source !== "string") throw notAString("find's source", source);
+  throw new RangeError(`orvalen: find's source is "directory" or "today", not ${JSON.stringify(source)}`);
+}
+
+/** What orvalen-find answers for the text, as records: the directory's lines
+ * of the entry that lookup finds, then lookupNumber's line, then search's; then
+ * today's records of the same questions; each once. { source: "directory" } or
+ * { source: "today" } asks one. */
+function find(text, options) {
+  const records = sourceOf(options);
+  if (typeof text !== "string") throw notAString("a text to find", text);
+  return records(text);
 }

@@ -7,7 +7,7 @@ import { join } from "node:path";
 import { test } from "node:test";
 import { pathToFileURL } from "node:url";
 import { execFileSync } from "node:child_process";
-import { answerOf, findCases, goldenEntries, invalid, numberCases, searchCases } from "./golden.mjs";
+import { answerOf, findCases, goldenEntries, invalid, numberCases, searchCases, todayCases } from "./golden.mjs";
 
 const folder = process.env.ORVALEN_PACKAGE_DIR;
 const esm = await import(pathToFileURL(join(folder, "orvalen.mjs")));
@@ -149,6 +149,8 @@ for (const [kind, orvalen] of [["import", esm], ["require", cjs]]) {
     assert.deepEqual(search("e".repeat(1_000_000)), []);
   });
 
+  const recordKeys = ["code", "place", "line", "kind", "found_by", "marks", "source", "region", "country", "time_zones"];
+
   // A record as the case table writes it: how it was found, its kind, its marks
   // or -, then its line.
   const written = (record) =>
@@ -158,15 +160,69 @@ for (const [kind, orvalen] of [["import", esm], ["require", cjs]]) {
     const cases = findCases();
     assert.ok(cases.length >= 15);
     for (const { text, lines } of cases) {
-      const records = find(text);
+      const records = find(text, { source: "directory" });
       assert.ok(Object.isFrozen(records));
       assert.deepEqual(records.map(written), lines, JSON.stringify(text));
       for (const record of records) {
-        assert.deepEqual(Object.keys(record), ["code", "place", "line", "kind", "found_by", "marks"]);
+        assert.deepEqual(Object.keys(record), recordKeys);
         assert.equal(record.line, `${record.code} - ${record.place}`);
         assert.ok(Object.isFrozen(record) && Object.isFrozen(record.marks) && record.marks.every(Object.isFrozen));
+        assert.deepEqual([record.source, record.region, record.country, record.time_zones], ["directory", null, null, []]);
       }
     }
+  });
+
+  // A today record as its table writes it, its marks in UTF-8 bytes of the place.
+  const writtenToday = (record) => {
+    const byte = (at) => Buffer.byteLength(record.place.slice(0, at));
+    const marks = record.marks.map(([start, end]) => `${byte(start)}-${byte(end)}`).join(" ") || "-";
+    return `${record.found_by} ${record.kind} ${marks} ${record.region} ${record.line}`;
+  };
+
+  test(`${kind}: find gives every case of today's table`, () => {
+    const cases = todayCases();
+    assert.ok(cases.length >= 30);
+    for (const { text, lines } of cases) {
+      const records = find(text, { source: "today" });
+      assert.ok(Object.isFrozen(records));
+      assert.deepEqual(records.map(writtenToday), lines, JSON.stringify(text));
+      for (const record of records) {
+        assert.deepEqual(Object.keys(record), recordKeys);
+        assert.equal(record.source, "today");
+        assert.ok(record.line.startsWith(`${record.code} - ${record.place}`) && record.line.endsWith(" [today]"));
+        assert.equal(record.country === null, record.region === "001");
+        assert.ok(Object.isFrozen(record) && Object.isFrozen(record.time_zones));
+        assert.ok(record.time_zones.every((zone) => zone.includes("/")));
+      }
+    }
+    const [ivory] = find("ivoire", { source: "today" });
+    assert.equal(ivory.place.slice(...ivory.marks[0]), "Ivoire");
+  });
+
+  test(`${kind}: find asks the directory, then today, unless told one`, () => {
+    for (const text of ["212", "44", "+7 7172 123456", "czech", "new jersey", "646", "zzzz", "", " ".repeat(100) + "44"]) {
+      const directory = find(text, { source: "directory" });
+      const today = find(text, { source: "today" });
+      assert.deepEqual(find(text), [...directory, ...today], JSON.stringify(text));
+      assert.deepEqual(find(text, {}), find(text, { source: undefined }));
+    }
+    assert.deepEqual(find("646").map((record) => record.country), ["United States"]);
+    assert.deepEqual(find("+7 7172 123456").map((record) => record.region), [null, "KZ"]);
+    assert.deepEqual(find("+7 7172 123456")[1].time_zones.slice(0, 1), ["Asia/Almaty"]);
+    assert.equal(find("800", { source: "today" })[0].line, "800 - International Freephone [today]");
+  });
+
+  test(`${kind}: find's options are an object whose source names one`, () => {
+    for (const [options, error, message] of [
+      [null, TypeError, "orvalen: find's options are an object, not null"],
+      ["today", TypeError, "orvalen: find's options are an object, not the string today"],
+      [{ source: 1 }, TypeError, "orvalen: find's source is a string, not the number 1"],
+      [{ source: "Today" }, RangeError, 'orvalen: find\'s source is "directory" or "today", not "Today"'],
+    ]) {
+      assert.throws(() => find("212", options), (thrown) => thrown instanceof error && thrown.message === message,
+        JSON.stringify(options));
+    }
+    assert.throws(() => find(212, { source: "today" }), TypeError);
   });
 
   test(`${kind}: find joins lookup, then lookupNumber, then search`, () => {
@@ -176,7 +232,8 @@ for (const [kind, orvalen] of [["import", esm], ["require", cjs]]) {
       const number = lookupNumber(text);
       if (number !== null && !lines.includes(number)) lines.push(number);
       lines.push(...search(text).filter((line) => !lines.includes(line)));
-      assert.deepEqual(find(text).map((record) => record.line), lines, JSON.stringify(text.slice(0, 20)));
+      assert.deepEqual(find(text, { source: "directory" }).map((record) => record.line), lines,
+        JSON.stringify(text.slice(0, 20)));
     }
     // Marks count UTF-16 units of the place.
     const [quebec] = find("qu\u00e9bec");

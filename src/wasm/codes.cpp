@@ -22,22 +22,6 @@ std::size_t clamp(std::uint32_t position) { return std::min<std::size_t>(positio
 }  // namespace
 }  // namespace orvalen
 
-// Where the caller writes the first units of its text, and how many it may.
-extern "C" __attribute__((export_name("text_chunk"))) char16_t* orvalen_text_chunk() {
-  return orvalen::text_chunk.data();
-}
-extern "C" __attribute__((export_name("text_chunk_size"))) std::uint32_t orvalen_text_chunk_size() {
-  return static_cast<std::uint32_t>(orvalen::text_chunk.size());
-}
-
-// The caller's reader of its text is the function in this slot of the module's
-// table. In WebAssembly a function pointer is its slot.
-extern "C" __attribute__((export_name("set_text_reader"))) void orvalen_set_text_reader(
-    std::uint32_t slot) {
-  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast,performance-no-int-to-ptr)
-  orvalen::text_reader = reinterpret_cast<orvalen::TextReader>(std::uintptr_t{slot});
-}
-
 // The position that find gives for the caller's text of length units, the first
 // given of which it wrote to text_chunk(), formed as the orvalen command forms its
 // one argument: an entry's, or entry_count() for none.
