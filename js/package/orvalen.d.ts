@@ -64,7 +64,8 @@ export function searchMarked(text: string): { readonly nearest: boolean; readonl
  */
 export function lookupNumber(number: string): string | null;
 
-/** A line that find found: what it is, and how the text found it. Frozen. */
+/** A record that find found: what it is, where it is from, and how the text
+ * found it. Frozen. */
 export interface FindRecord {
   /** The line's code as written: "212". */
   readonly code: string;
@@ -79,19 +80,42 @@ export interface FindRecord {
    * word of the place, or only as the nearest spelling of one. */
   readonly found_by: "code" | "number" | "place" | "near";
   /** The spans of place that the text matched, as [start, end] in UTF-16
-   * units; empty for a line found by code or number. */
+   * units; empty for a line found by code or number, and for a today record
+   * found by its region's other name ("uk"). */
   readonly marks: readonly (readonly [number, number])[];
+  /** "directory" for a line of the directory; "today" for a record of today's
+   * numbering plan, whose line ends " [today]". */
+  readonly source: "directory" | "today";
+  /** Today's records: the region, ISO 3166-1 alpha-2 ("US"), or "001" for a
+   * calling code of no country (800); null for a directory line. */
+  readonly region: string | null;
+  /** Today's records: the region's English name from CLDR ("United States");
+   * null for a code of no country and for a directory line. */
+  readonly country: string | null;
+  /** Today's records: the region's time zones, IANA names
+   * (["America/New_York"]), possibly none; empty for a directory line. */
+  readonly time_zones: readonly string[];
+}
+
+/** Which source find asks; both where none is named. */
+export interface FindOptions {
+  readonly source?: "directory" | "today";
 }
 
 /**
- * What `orvalen-find TEXT` answers, as records, in its order: the lines of the
- * entry that lookup finds, then the line that lookupNumber gives, then the
- * lines that search finds, each line once.
- * @example find("212")[1] // { code: "212", place: "Morocco", line: "212 - Morocco", kind: "country", found_by: "code", marks: [] }
+ * What `orvalen-find TEXT` answers, as records, in its order: the directory's
+ * lines of the entry that lookup finds, then the line that lookupNumber gives,
+ * then the lines that search finds; then today's records of the same three
+ * questions. Each record once. `{ source: "directory" }` or
+ * `{ source: "today" }` asks that source alone.
+ * @example find("212")[1] // { code: "212", place: "Morocco", line: "212 - Morocco", kind: "country", found_by: "code", marks: [], source: "directory", region: null, country: null, time_zones: [] }
+ * @example find("646")[0].line // "646 - New York, United States [today]"
+ * @example find("+7 7172 123456", { source: "today" })[0].country // "Kazakhstan"
  * @example find("bost")[0].marks // [[32, 36]]
- * @throws {TypeError} where text is not a string.
+ * @throws {TypeError} where text is not a string, or options not an object, or
+ * its source not a string; RangeError where source names neither source.
  */
-export function find(text: string): readonly FindRecord[];  // frozen
+export function find(text: string, options?: FindOptions): readonly FindRecord[];  // frozen
 
 /** Every function above as one object: `import orvalen from "orvalen"`. */
 declare const orvalen: {
