@@ -18,7 +18,7 @@ import { execFileSync } from "node:child_process";
 import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { createRequire } from "node:module";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
 import { makeFloor, makeMix, makeNumberFloor, makeNumberMix, makeSearchFloor, timeContenders } from "./floor.mjs";
@@ -85,16 +85,26 @@ for (const text of ["washington dc", "- morocco", "san fransisco", "westrn new y
   }
 }
 
-// find() takes each text whole: codes, numbers and places, as people type them;
-// each again with blanks before it, to 33 units and more, which find()'s memo
-// and lookup()'s and lookupNumber()'s pass by, so that the core answers every call.
+// find() of the directory takes each text whole: codes, numbers and places, as
+// people type them; each again with blanks before it, to 33 units and more,
+// which find()'s memo and lookup()'s and lookupNumber()'s pass by, so that the
+// core answers every call.
 const typedTexts = ["212", "ny", "+44 20 7946 0958", "(212) 555-0123", "boston", "new york", "ma", "cincinnati", "zanzibar"];
 const foundTexts = [...typedTexts, ...typedTexts.map((text) => text.padStart(Math.max(33, text.length + 1)))];
 for (const text of foundTexts) {
-  contenders[`orvalen find("${text}")`] = () => find(text);
+  contenders[`orvalen find("${text}")`] = () => find(text, { source: "directory" });
   contenders[`lookup, lookupNumber and search("${text}")`] = () => [lookup(text), lookupNumber(text), search(text)];
 }
 const findBar = 1.2;
+// find() of a whole number from both sources, against lookupNumber() of it: as
+// typed, and unseen by either memo.
+const foundNumbers = ["+44 20 7946 0958", "(212) 555-0123", "+7 7172 123456", "+420 221 234 567"];
+const numbersFound = [...foundNumbers, ...foundNumbers.map((text) => text.padStart(40))];
+for (const text of numbersFound) {
+  contenders[`orvalen find("${text}"), both sources`] = () => find(text);
+  contenders[`orvalen lookupNumber("${text}")`] = () => lookupNumber(text);
+}
+const numberFindBar = 2;
 
 const rounds = quick ? 3 : 41;
 const { perCall, sink } = timeContenders(contenders, mix, rounds, quick ? 1_000 : 20_000);
@@ -135,7 +145,11 @@ for (let run = 0; run < (quick ? 1 : 31); ++run) {
 }
 rmSync(scratch, { recursive: true });
 const addedMs = median(startMs.orvalen) - median(startMs.plain);
-const gzipped = gzipSync(readFileSync(modulePath), { level: 9 }).length;
+// The modules together: the library's, and today's plan's beside it.
+const todayModulePath = join(dirname(modulePath), "orvalen-today.wasm");
+const gzippedLibrary = gzipSync(readFileSync(modulePath), { level: 9 }).length;
+const gzippedToday = gzipSync(readFileSync(todayModulePath), { level: 9 }).length;
+const gzipped = gzippedLibrary + gzippedToday;
 
 // What a web page pays: esbuild's minified bundle of a page that imports lookup.
 const { buildSync } = require("esbuild");
@@ -174,11 +188,18 @@ for (const text of foundTexts) {
   const shown = text.startsWith(" ") ? `blanks, then ${text.trimStart()}` : text;
   console.log(`| ${shown} | ${perCall[find].toFixed(1)} | ${perCall[joined].toFixed(1)} | ${ratio(find, joined).toFixed(2)} | at most ${findBar}× |`);
 }
+console.log(`\n| number | ns a find(), both sources | ns a lookupNumber() | ratio | target |\n| --- | ---: | ---: | ---: | --- |`);
+for (const text of numbersFound) {
+  const find = `orvalen find("${text}"), both sources`;
+  const alone = `orvalen lookupNumber("${text}")`;
+  const shown = text.startsWith(" ") ? `blanks, then ${text.trimStart()}` : text;
+  console.log(`| ${shown} | ${perCall[find].toFixed(1)} | ${perCall[alone].toFixed(1)} | ${ratio(find, alone).toFixed(2)} | at most ${numberFindBar}× |`);
+}
 console.log(`\n| start-up | value | target |\n| --- | ---: | --- |`);
 console.log(`| import and a first lookup, orvalen | ${median(startMs.orvalen).toFixed(2)} ms | |`);
 console.log(`| import and a first lookup, a plain package | ${median(startMs.plain).toFixed(2)} ms | |`);
 console.log(`| what orvalen adds (medians of ${startMs.orvalen.length}) | ${addedMs.toFixed(2)} ms | at most 1.5 ms |`);
-console.log(`| the library module, gzipped | ${gzipped} bytes | at most 20 KiB |`);
+console.log(`| the modules, gzipped: the library's ${gzippedLibrary} and today's plan's ${gzippedToday} bytes | ${gzipped} bytes | at most 20 KiB together |`);
 console.log(`| a bundle of import { lookup } (esbuild, minified) | ${bundle.length} bytes, ${bundleGzipped} gzipped | |`);
 
 const missed = [];
@@ -194,8 +215,12 @@ for (const text of foundTexts) {
     missed.push(`find("${text}") is over ${findBar}× the calls that it joins`);
   }
 }
-// The budget of the modules together, with today's plan to come.
-if (gzipped > 20 * 1024) missed.push("the library module is over 20 KiB gzipped");
+for (const text of numbersFound) {
+  if (ratio(`orvalen find("${text}"), both sources`, `orvalen lookupNumber("${text}")`) > numberFindBar) {
+    missed.push(`find("${text.trim()}") is over ${numberFindBar}× lookupNumber()`);
+  }
+}
+if (gzipped > 20 * 1024) missed.push("the modules are over 20 KiB gzipped together");
 if (sink === 0) missed.push("nothing was found");
 if (missed.length > 0 && !quick) {
   console.error(`missed: ${missed.join("; ")}`);

@@ -20,14 +20,14 @@ function moduleLiteral(bytes) {
   return literal;
 }
 
-// The body with the modules inlined: the library module for "page" as a literal
-// of its bytes, for "package" in base64; the module of today's plan always as a
-// literal (orvalen.js says why). Without it, find() has only the directory.
+// The body with the modules inlined: for "page" as literals of their bytes, for
+// "package" in base64. Without the module of today's plan, find() has only the
+// directory.
 export function inlinedBody(modulePath, use, todayModulePath) {
   const body = readFileSync(new URL("./package/orvalen.js", import.meta.url), "utf8");
-  const bytes = readFileSync(modulePath);
-  const text = use === "page" ? moduleLiteral(bytes) : bytes.toString("base64");
-  const todayText = todayModulePath === undefined ? "" : moduleLiteral(readFileSync(todayModulePath));
+  const textOf = (bytes) => (use === "page" ? moduleLiteral(bytes) : bytes.toString("base64"));
+  const text = textOf(readFileSync(modulePath));
+  const todayText = todayModulePath === undefined ? "" : textOf(readFileSync(todayModulePath));
   return body
     .replace("@ORVALEN_MODULE_TEXT@", () => text)
     .replace("@ORVALEN_MODULE_ENCODING@", use === "page" ? "bytes" : "base64")

@@ -15,10 +15,13 @@
 const moduleText = "@ORVALEN_MODULE_TEXT@";
 const moduleInBase64 = "@ORVALEN_MODULE_ENCODING@" === "base64";
 // The module of today's numbering plan, which only find() asks, and only then
-// compiles; a bundle without find() leaves it out. Its bytes are always the
-// string's characters: its tables repeat far more than the code does, which
-// base64 would hide from gzip. Empty in a build without it.
-const todayModuleText = "@ORVALEN_TODAY_MODULE_TEXT@";
+// compiles; a bundle without find() leaves it out. Its text is the body of a
+// function, which the engine only scans as it loads the file, rather than a
+// string that it would make then: importing costs next to nothing more. Empty
+// in a build without it.
+function todayModuleText() {
+  return "@ORVALEN_TODAY_MODULE_TEXT@";
+}
 
 // Node's Buffer and the newer browsers' Uint8Array.fromBase64 decode natively;
 // elsewhere a loop over the char codes.
@@ -401,8 +404,9 @@ function recordAt(made, at) {
 let todayState = null;
 
 function makeTodayState() {
-  if (todayModuleText === "") throw new Error("orvalen: this build holds no today's plan");
-  const core = new WebAssembly.Instance(compile(moduleBytes(todayModuleText, false)), {}).exports;
+  const text = todayModuleText();
+  if (text === "") throw new Error("orvalen: this build holds no today's plan");
+  const core = new WebAssembly.Instance(compile(moduleBytes(text, moduleInBase64)), {}).exports;
   core._initialize();
   return {
     core,
