@@ -408,8 +408,12 @@ function makeTodayState() {
   if (text === "") throw new Error("orvalen: this build holds no today's plan");
   const core = new WebAssembly.Instance(compile(moduleBytes(text, moduleInBase64)), {}).exports;
   core._initialize();
+  // A reading crosses as the library module's bytes, so both must lay it out alike.
+  if (core.reading_size() !== ready().core.reading_size()) throw new Error("orvalen: the two modules read texts unlike");
   return {
     core,
+    readingAt: core.reading(),
+    readingSize: core.reading_size(),
     units: new Uint16Array(core.memory.buffer),
     chunkStart: core.text_chunk() >> 1,
     chunkSize: core.text_chunk_size(),
@@ -483,9 +487,9 @@ function todayRecordAt(made, at) {
 const foundInDirectory = makeMemo(rememberedFoundLength);
 const foundToday = makeMemo(rememberedFoundLength);
 
-function directoryRecords(text) {
-  const known = foundInDirectory.answers.get(text);
-  if (known !== undefined) return known;
+// The directory's records of the text, which the library module reads; what it
+// read stays there for today's module.
+function readDirectoryRecords(text) {
   const made = ready();
   const count = ask(made, made.core.find_records, text);
   const records = new Array(count);
@@ -493,22 +497,37 @@ function directoryRecords(text) {
   return remember(foundInDirectory, text, Object.freeze(records), count);
 }
 
+function directoryRecords(text) {
+  return foundInDirectory.answers.get(text) ?? readDirectoryRecords(text);
+}
+
+function todayRecordsFrom(made, count) {
+  const records = new Array(count);
+  for (let i = 0; i < count; ++i) records[i] = todayRecordAt(made, made.recordsAt + 2 * i);
+  return Object.freeze(records);
+}
+
 function todayRecords(text) {
   const known = foundToday.answers.get(text);
   if (known !== undefined) return known;
   const made = readyToday();
-  const count = ask(made, made.core.find_records, text);
-  const records = new Array(count);
-  for (let i = 0; i < count; ++i) records[i] = todayRecordAt(made, made.recordsAt + 2 * i);
-  return remember(foundToday, text, Object.freeze(records), count);
+  const records = todayRecordsFrom(made, ask(made, made.core.find_records, text));
+  return remember(foundToday, text, records, records.length);
 }
 
+// Both sources of one reading of the text: the library module reads it, and
+// today's module answers from what it read.
 function bothRecords(text) {
   const known = foundRecords.answers.get(text);
   if (known !== undefined) return known;
-  const directory = directoryRecords(text);
-  const today = todayRecords(text);
-  const records = Object.freeze(directory.length === 0 ? today : today.length === 0 ? directory : [...directory, ...today]);
+  const directory = readDirectoryRecords(text);
+  const today = readyToday();
+  const library = ready().core;
+  new Uint8Array(today.core.memory.buffer, today.readingAt, today.readingSize).set(
+    new Uint8Array(library.memory.buffer, library.reading(), today.readingSize));
+  const found = todayRecordsFrom(today, today.core.find_records_of_reading());
+  remember(foundToday, text, found, found.length);
+  const records = Object.freeze(directory.length === 0 ? found : found.length === 0 ? directory : [...directory, ...found]);
   return remember(foundRecords, text, records, records.length);
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 #include "built_directory.hpp"
 #include "built_places.hpp"
@@ -212,24 +213,35 @@ constexpr void add_today_records(Records& records, const Query& query, const Dia
   }
 }
 
+// What one pass read of a text: its query, what it dials, and its place, folded.
+// Every question that find asks is asked of these alone. Plain bytes, so that
+// one module for JavaScript may hand what it read to another.
+struct TextReading {
+  Query query;
+  Dialled number;
+  FoldedText place;
+};
+static_assert(std::is_trivially_copyable_v<TextReading>);
+
 // The records of what a text gave each question, from each source asked, the
 // directory's first. The sources are fixed as it is built, so that a build
 // which asks only the directory holds none of today's tables.
 // Not inlined: every reader of a text shares the one copy of it and of the
 // search that it makes, which inlined into each would be most of a module.
 template <Sources kSources>
-[[gnu::noinline]] constexpr void records_of(Records& records, const Query& query,
-                                            const Dialled& number, const FoldedText& place,
+[[gnu::noinline]] constexpr void records_of(Records& records, const TextReading& reading,
                                             std::span<const std::string_view> lines) {
   if constexpr (kSources == Sources::kDirectoryOnly) {
     records.start_over(lines, nullptr);
-    add_directory_records(records, query, number::directory_line(number), place);
+    add_directory_records(records, reading.query, number::directory_line(reading.number),
+                          reading.place);
   } else {
     records.start_over(lines, &today::kTodayTables);
     if constexpr (kSources == Sources::kBoth) {
-      add_directory_records(records, query, number::directory_line(number), place);
+      add_directory_records(records, reading.query, number::directory_line(reading.number),
+                            reading.place);
     }
-    add_today_records(records, query, number, place);
+    add_today_records(records, reading.query, reading.number, reading.place);
   }
 }
 
@@ -244,11 +256,16 @@ class FindPass {
 
   template <Sources kSources>
   constexpr void fill(Records& records, std::span<const std::string_view> lines) {
+    records_of<kSources>(records, read(), lines);
+  }
+
+  // The text read, as far as anything that follows can change what it gives.
+  constexpr TextReading read() {
     const Query query = QueryFormer::form(QueryTail{this});
     while (!bytes_.over() && !(number_.decided() && place_.decided())) {
       take(bytes_.next());
     }
-    records_of<kSources>(records, query, number_.dialled(), place_, lines);
+    return {.query = query, .number = number_.dialled(), .place = place_};
   }
 
  private:
@@ -309,6 +326,21 @@ constexpr void find_records_into(Records& records, std::string_view text,
 template <Sources kSources, TextUnits Units>
 constexpr Records find_records_of(Units units, std::span<const std::string_view> lines = {}) {
   return find_in_bytes<kSources>(Utf8Bytes(units), lines);
+}
+
+// A bridge's text as one pass reads it, and the records of a reading: for a
+// bridge that asks each source apart, of one reading.
+template <TextUnits Units>
+constexpr TextReading reading_of(Units units) {
+  return FindPass<Utf8Bytes<Units>>(Utf8Bytes(units)).read();
+}
+
+template <Sources kSources>
+constexpr Records find_records_of_reading(const TextReading& reading,
+                                          std::span<const std::string_view> lines = {}) {
+  Records records;
+  records_of<kSources>(records, reading, lines);
+  return records;
 }
 
 }  // namespace orvalen

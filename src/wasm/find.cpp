@@ -25,6 +25,8 @@ inline constexpr std::size_t kUnitsPerRecord = 3;
 std::array<std::uint16_t, kUnitsPerRecord * Records::kCapacity> found_records{};
 static_assert(built::kLineCount <= 512, "a line's position outgrows its bits");
 
+TextReading last_reading{};
+
 // Where a line's place starts: its code is a key's length at most, so its " - "
 // lies within the first bytes of it in the blocks.
 inline constexpr std::size_t kCodeAndMark = kMaxKeyLength + kPlaceMark.size();
@@ -59,10 +61,13 @@ void write_record(std::size_t at, const FoundLine& found) {
 // find: how many records the caller's text of length units gives (the first
 // given of which it wrote to text_chunk()); they are then at found_records(), in
 // find's order.
+// What the text read as, for the module of today's plan, which the caller hands
+// it to (reading(), reading_size()), so that a text is read once for both.
 extern "C" __attribute__((export_name("find_records"))) std::uint32_t orvalen_find_records(
     std::uint32_t length, std::uint32_t given) {
-  const orvalen::Records records = orvalen::find_records_of<orvalen::Sources::kDirectoryOnly>(
-      orvalen::CallerText(length, given));
+  orvalen::last_reading = orvalen::reading_of(orvalen::CallerText(length, given));
+  const orvalen::Records records =
+      orvalen::find_records_of_reading<orvalen::Sources::kDirectoryOnly>(orvalen::last_reading);
   for (std::size_t i = 0; i < records.size(); ++i) {
     orvalen::write_record(i, records.lines()[i]);
   }
@@ -71,6 +76,12 @@ extern "C" __attribute__((export_name("find_records"))) std::uint32_t orvalen_fi
 extern "C" __attribute__((export_name("found_records"))) const std::uint16_t*
 orvalen_found_records() {
   return orvalen::found_records.data();
+}
+extern "C" __attribute__((export_name("reading"))) const orvalen::TextReading* orvalen_reading() {
+  return &orvalen::last_reading;
+}
+extern "C" __attribute__((export_name("reading_size"))) std::uint32_t orvalen_reading_size() {
+  return sizeof(orvalen::TextReading);
 }
 
 // A line, by its position among the directory's lines; nothing past them.

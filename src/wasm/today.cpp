@@ -64,17 +64,44 @@ std::uint32_t address_of(std::string_view text) {
 }  // namespace
 }  // namespace orvalen
 
+namespace orvalen {
+namespace {
+
+std::uint32_t write_records(const Records& records) {
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    write_record(i, records.lines()[i], records[i]);
+  }
+  return static_cast<std::uint32_t>(records.size());
+}
+
+// What the library module read of a text, as the caller copies it here.
+TextReading given_reading{};
+
+}  // namespace
+}  // namespace orvalen
+
 // find from today's plan: how many records the caller's text of length units
 // gives (the first given of which it wrote to text_chunk()); they are then at
 // found_records(), in find's order.
 extern "C" __attribute__((export_name("find_records"))) std::uint32_t orvalen_find_records(
     std::uint32_t length, std::uint32_t given) {
-  const orvalen::Records records =
-      orvalen::find_records_of<orvalen::Sources::kTodayOnly>(orvalen::CallerText(length, given));
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    orvalen::write_record(i, records.lines()[i], records[i]);
-  }
-  return static_cast<std::uint32_t>(records.size());
+  return orvalen::write_records(
+      orvalen::find_records_of<orvalen::Sources::kTodayOnly>(orvalen::CallerText(length, given)));
+}
+
+// The same for a text that the library module read, whose reading the caller
+// copied to reading() (reading_size() bytes, the library module's own size,
+// which the caller checks): the text is not read again.
+extern "C" __attribute__((export_name("reading"))) orvalen::TextReading* orvalen_reading() {
+  return &orvalen::given_reading;
+}
+extern "C" __attribute__((export_name("reading_size"))) std::uint32_t orvalen_reading_size() {
+  return sizeof(orvalen::TextReading);
+}
+extern "C" __attribute__((export_name("find_records_of_reading"))) std::uint32_t
+orvalen_find_records_of_reading() {
+  return orvalen::write_records(
+      orvalen::find_records_of_reading<orvalen::Sources::kTodayOnly>(orvalen::given_reading));
 }
 extern "C" __attribute__((export_name("found_records"))) const std::uint16_t*
 orvalen_found_records() {
