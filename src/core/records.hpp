@@ -108,11 +108,6 @@ class TimeZones {
       ++at_;
       return *this;
     }
-    constexpr Iterator operator++(int) {
-      Iterator before = *this;
-      ++at_;
-      return before;
-    }
     friend constexpr bool operator==(const Iterator& a, const Iterator& b) {
       return a.at_ == b.at_;
     }

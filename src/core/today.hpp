@@ -314,10 +314,10 @@ static_assert(kMaxZonesOfRecord <= UINT8_MAX, "a record's zones outgrow their co
 // Where the record's country stands in its line: after the place where they
 // differ, else the place itself; nowhere for a code of no country.
 constexpr std::size_t country_start_of(const RecordFields& fields) {
-  const std::size_t place_start = fields.code.size() + kPlaceMark.size();
-  return shows_country(fields)    ? place_start + fields.place.size() + kCountryMark.size()
+  const std::size_t place = fields.code.size() + kPlaceMark.size();
+  return shows_country(fields)    ? place + fields.place.size() + kCountryMark.size()
          : fields.country.empty() ? 0
-                                  : place_start;
+                                  : place;
 }
 
 consteval std::array<TodayLine, kRecordCount> today_lines() {

@@ -28,7 +28,11 @@ std::vector<std::string> written(const Records& records) {
 }
 
 std::vector<std::string_view> zones(const Record& record) {
-  return {record.time_zones.begin(), record.time_zones.end()};
+  std::vector<std::string_view> all;
+  for (const std::string_view zone : record.time_zones) {
+    all.push_back(zone);
+  }
+  return all;
 }
 
 TEST(Today, AnswersEveryCaseOfTheTable) {
