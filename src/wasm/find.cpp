@@ -60,9 +60,9 @@ void write_record(std::size_t at, const FoundLine& found) {
 
 // find: how many records the caller's text of length units gives (the first
 // given of which it wrote to text_chunk()); they are then at found_records(), in
-// find's order.
-// What the text read as, for the module of today's plan, which the caller hands
-// it to (reading(), reading_size()), so that a text is read once for both.
+// find's order. What the text read as stays at reading(), reading_size() bytes,
+// for the module of today's plan, to which the caller hands it, so that a text
+// is read once for both.
 extern "C" __attribute__((export_name("find_records"))) std::uint32_t orvalen_find_records(
     std::uint32_t length, std::uint32_t given) {
   orvalen::last_reading = orvalen::reading_of(orvalen::CallerText(length, given));

@@ -61,12 +61,6 @@ std::uint32_t address_of(std::string_view text) {
   return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(text.data()));
 }
 
-}  // namespace
-}  // namespace orvalen
-
-namespace orvalen {
-namespace {
-
 std::uint32_t write_records(const Records& records) {
   for (std::size_t i = 0; i < records.size(); ++i) {
     write_record(i, records.lines()[i], records[i]);
