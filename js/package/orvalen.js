@@ -408,12 +408,15 @@ function makeTodayState() {
   if (text === "") throw new Error("orvalen: this build holds no today's plan");
   const core = new WebAssembly.Instance(compile(moduleBytes(text, moduleInBase64)), {}).exports;
   core._initialize();
-  // A reading crosses as the library module's bytes, so both must lay it out alike.
-  if (core.reading_size() !== ready().core.reading_size()) throw new Error("orvalen: the two modules read texts unlike");
+  // A reading crosses as the library module's bytes, so both must lay it out
+  // alike. Neither module's memory grows, so the views of it stay good.
+  const library = ready().core;
+  const size = core.reading_size();
+  if (size !== library.reading_size()) throw new Error("orvalen: the two modules read texts unlike");
   return {
     core,
-    readingAt: core.reading(),
-    readingSize: core.reading_size(),
+    readingFrom: new Uint8Array(library.memory.buffer, library.reading(), size),
+    readingTo: new Uint8Array(core.memory.buffer, core.reading(), size),
     units: new Uint16Array(core.memory.buffer),
     chunkStart: core.text_chunk() >> 1,
     chunkSize: core.text_chunk_size(),
@@ -522,9 +525,7 @@ function bothRecords(text) {
   if (known !== undefined) return known;
   const directory = readDirectoryRecords(text);
   const today = readyToday();
-  const library = ready().core;
-  new Uint8Array(today.core.memory.buffer, today.readingAt, today.readingSize).set(
-    new Uint8Array(library.memory.buffer, library.reading(), today.readingSize));
+  today.readingTo.set(today.readingFrom);
   const found = todayRecordsFrom(today, today.core.find_records_of_reading());
   remember(foundToday, text, found, found.length);
   const records = Object.freeze(directory.length === 0 ? found : found.length === 0 ? directory : [...directory, ...found]);
