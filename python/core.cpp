@@ -89,7 +89,8 @@ struct State {
   std::array<PyObject*, kTodayRecords> countries;
   std::array<PyObject*, kTodayRecords> time_zones;
   std::array<PyObject*, 2> kinds;
-  std::array<PyObject*, 2> sources;
+  std::array<PyObject*, 2> sources;  // interned, as find()'s keyword and its values
+  PyObject* source_keyword;
   std::array<PyObject*, 4> found_by;
   // Each record made once, by its line and how it was found: the last made of
   // each, with its mark, which a place's record of another text may change.
@@ -125,6 +126,7 @@ void for_each_object(State& state, Visit visit) {
   each(state.time_zones);
   each(state.kinds);
   each(state.sources);
+  visit(state.source_keyword);
   each(state.found_by);
   each(state.records);
 }
@@ -390,14 +392,15 @@ PyObject* record_of(State& state, const orvalen::FoundLine& found, const orvalen
 
 // A new reference to the record of this line as found: the one made before,
 // where its mark is the same.
-PyObject* remembered_record(State& state, const orvalen::FoundLine& found,
-                            const orvalen::Record& record) {
+// The record is made only where none was: most texts find records made before.
+PyObject* remembered_record(State& state, const orvalen::Records& records, std::size_t i) {
+  const orvalen::FoundLine& found = records.lines()[i];
   const std::size_t slot =
       static_cast<std::size_t>(found.found_by) * kRecordSlots + record_slot(found);
   const auto mark = static_cast<std::uint16_t>(found.mark_start | found.mark_size << 8U);
   PyObject*& made = state.records[slot];
   if (made == nullptr || state.record_marks[slot] != mark) {
-    PyObject* fresh = record_of(state, found, record);
+    PyObject* fresh = record_of(state, found, records[i]);
     if (fresh == nullptr) {
       return nullptr;
     }
@@ -417,7 +420,7 @@ PyObject* found_records(State& state, PyObject* text) {
       orvalen::find_records_of<kSources>(CodePoints(text), orvalen::built::kLines);
   PyObject* records = PyTuple_New(static_cast<Py_ssize_t>(found.size()));
   for (std::size_t i = 0; records != nullptr && i < found.size(); ++i) {
-    PyObject* record = remembered_record(state, found.lines()[i], found[i]);
+    PyObject* record = remembered_record(state, found, i);
     if (record == nullptr) {
       Py_CLEAR(records);
       break;
@@ -427,9 +430,15 @@ PyObject* found_records(State& state, PyObject* text) {
   return records;
 }
 
+// The str is this name: the very object, as a name written in the caller's
+// code is, being interned as the module's own names are; else by its text.
+bool is_name(PyObject* str, PyObject* name, const char* text) {
+  return str == name || PyUnicode_CompareWithASCIIString(str, text) == 0;
+}
+
 // The sources that find()'s keyword asks: both for None, else the one it names;
 // false where it names none (with Python's error set).
-bool read_sources(PyObject* source, orvalen::Sources& sources) {
+bool read_sources(const State& state, PyObject* source, orvalen::Sources& sources) {
   if (source == Py_None) {
     sources = orvalen::Sources::kBoth;
     return true;
@@ -441,7 +450,8 @@ bool read_sources(PyObject* source, orvalen::Sources& sources) {
   for (const orvalen::Source one :
        {orvalen::Source::kDirectoryLines, orvalen::Source::kTodaysPlan}) {
     // A name is a literal, so its view ends where its C string does.
-    if (PyUnicode_CompareWithASCIIString(source, orvalen::name_of(one).data()) == 0) {
+    if (is_name(source, state.sources[static_cast<std::size_t>(one)],
+                orvalen::name_of(one).data())) {
       sources = one == orvalen::Source::kTodaysPlan ? orvalen::Sources::kTodayOnly
                                                     : orvalen::Sources::kDirectoryOnly;
       return true;
@@ -453,29 +463,29 @@ bool read_sources(PyObject* source, orvalen::Sources& sources) {
 }
 
 // find(text, /, *, source=None)'s arguments; false where they are not that.
-bool read_find_arguments(PyObject* const* arguments, Py_ssize_t count, PyObject* keywords,
-                         PyObject*& text, orvalen::Sources& sources) {
+bool read_find_arguments(const State& state, PyObject* const* arguments, Py_ssize_t count,
+                         PyObject* keywords, PyObject*& text, orvalen::Sources& sources) {
   const Py_ssize_t keyword_count = keywords != nullptr ? PyTuple_Size(keywords) : 0;
-  const bool source_given = keyword_count == 1 && PyUnicode_CompareWithASCIIString(
-                                                      PyTuple_GetItem(keywords, 0), "source") == 0;
+  const bool source_given =
+      keyword_count == 1 && is_name(PyTuple_GetItem(keywords, 0), state.source_keyword, "source");
   if (count != 1 || keyword_count > (source_given ? 1 : 0)) {
     PyErr_SetString(PyExc_TypeError,
                     "orvalen: find() takes one text, and source='directory' or 'today' by name");
     return false;
   }
   text = arguments[0];
-  return read_sources(source_given ? arguments[1] : Py_None, sources);
+  return read_sources(state, source_given ? arguments[1] : Py_None, sources);
 }
 
 // A new list each call, which the caller may change: of the records that it
 // remembers for the text, or that the core finds.
 PyObject* find(PyObject* module, PyObject* const* arguments, Py_ssize_t count, PyObject* keywords) {
+  State& state = state_of(module);
   PyObject* text = nullptr;
   orvalen::Sources sources = orvalen::Sources::kBoth;
-  if (!read_find_arguments(arguments, count, keywords, text, sources)) {
+  if (!read_find_arguments(state, arguments, count, keywords, text, sources)) {
     return nullptr;
   }
-  State& state = state_of(module);
   const auto remembered = [&](Memo& memo, auto find_records) {
     return remembered_answer(memo, text, kMaxRememberedFoundLength, "a text to find",
                              [&] { return find_records(state, text); });
@@ -628,8 +638,10 @@ bool make_record_state(State& state) {
   }
   for (const orvalen::Source source :
        {orvalen::Source::kDirectoryLines, orvalen::Source::kTodaysPlan}) {
-    state.sources[static_cast<std::size_t>(source)] = str_of(orvalen::name_of(source));
+    state.sources[static_cast<std::size_t>(source)] =
+        PyUnicode_InternFromString(orvalen::name_of(source).data());
   }
+  state.source_keyword = PyUnicode_InternFromString("source");
   for (const orvalen::FoundBy found_by : {orvalen::FoundBy::kCode, orvalen::FoundBy::kNumber,
                                           orvalen::FoundBy::kPlace, orvalen::FoundBy::kNear}) {
     state.found_by[static_cast<std::size_t>(found_by)] = str_of(orvalen::name_of(found_by));
@@ -637,6 +649,7 @@ bool make_record_state(State& state) {
   return state.record_type != nullptr &&
          std::find(state.kinds.begin(), state.kinds.end(), nullptr) == state.kinds.end() &&
          std::find(state.sources.begin(), state.sources.end(), nullptr) == state.sources.end() &&
+         state.source_keyword != nullptr &&
          std::find(state.found_by.begin(), state.found_by.end(), nullptr) == state.found_by.end();
 }
 
