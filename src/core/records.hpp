@@ -84,6 +84,30 @@ class Marks {
 
 struct TodayTables;
 
+// An iterator over a range that makes each of its items as it is read, by its
+// position: range[at].
+template <typename Range, typename Value>
+class PositionIterator {
+ public:
+  using value_type = Value;
+  using difference_type = std::ptrdiff_t;
+
+  constexpr PositionIterator() = default;
+  constexpr PositionIterator(const Range* range, std::size_t at) : range_(range), at_(at) {}
+  constexpr Value operator*() const { return (*range_)[at_]; }
+  constexpr PositionIterator& operator++() {
+    ++at_;
+    return *this;
+  }
+  friend constexpr bool operator==(const PositionIterator& a, const PositionIterator& b) {
+    return a.at_ == b.at_;
+  }
+
+ private:
+  const Range* range_ = nullptr;
+  std::size_t at_ = 0;
+};
+
 // A today record's time zones, IANA names, each a view of the built-in text as
 // it is read: a range of std::string_view.
 class TimeZones {
@@ -96,26 +120,7 @@ class TimeZones {
   [[nodiscard]] constexpr bool empty() const { return count_ == 0; }
   [[nodiscard]] constexpr std::string_view operator[](std::size_t i) const;
 
-  class Iterator {
-   public:
-    using value_type = std::string_view;
-    using difference_type = std::ptrdiff_t;
-
-    constexpr Iterator() = default;
-    constexpr Iterator(const TimeZones* zones, std::size_t at) : zones_(zones), at_(at) {}
-    constexpr std::string_view operator*() const { return (*zones_)[at_]; }
-    constexpr Iterator& operator++() {
-      ++at_;
-      return *this;
-    }
-    friend constexpr bool operator==(const Iterator& a, const Iterator& b) {
-      return a.at_ == b.at_;
-    }
-
-   private:
-    const TimeZones* zones_ = nullptr;
-    std::size_t at_ = 0;
-  };
+  using Iterator = PositionIterator<TimeZones, std::string_view>;
 
   [[nodiscard]] constexpr Iterator begin() const { return {this, 0}; }
   [[nodiscard]] constexpr Iterator end() const { return {this, count_}; }
@@ -290,26 +295,7 @@ class Records {
   }
 
   // Each record made as it is read.
-  class Iterator {
-   public:
-    using value_type = Record;
-    using difference_type = std::ptrdiff_t;
-
-    constexpr Iterator() = default;
-    constexpr Iterator(const Records* records, std::size_t at) : records_(records), at_(at) {}
-    constexpr Record operator*() const { return (*records_)[at_]; }
-    constexpr Iterator& operator++() {
-      ++at_;
-      return *this;
-    }
-    friend constexpr bool operator==(const Iterator& a, const Iterator& b) {
-      return a.at_ == b.at_;
-    }
-
-   private:
-    const Records* records_ = nullptr;
-    std::size_t at_ = 0;
-  };
+  using Iterator = PositionIterator<Records, Record>;
 
   [[nodiscard]] constexpr Iterator begin() const { return {this, 0}; }
   [[nodiscard]] constexpr Iterator end() const { return {this, size_}; }
