@@ -371,7 +371,8 @@ function marksOf(mark) {
   return mark >> 8 ? Object.freeze([Object.freeze([start, start + (mark >> 8)])]) : noMarks;
 }
 
-function makeRecord(made, about, mark, cut) {
+function makeRecord(made, about, mark, at) {
+  const cut = made.units[at + 2];
   const line = lineAt(made, about & 511);
   return Object.freeze({
     code: line.slice(0, cut & 0xff),
@@ -387,13 +388,15 @@ function makeRecord(made, about, mark, cut) {
   });
 }
 
-function recordAt(made, at) {
+// The record whose units start at at, in either module: the one made before of
+// its line and way, where its mark is the same, else make(made, about, mark, at).
+function recordAt(made, at, make) {
   const { units, recordsBy, marksBy } = made;
   const about = units[at];
   const mark = units[at + 1];
   const known = recordsBy[about];
   if (known !== undefined && marksBy[about] === mark) return known;
-  const record = makeRecord(made, about, mark, units[at + 2]);
+  const record = make(made, about, mark, at);
   recordsBy[about] = record;
   marksBy[about] = mark;
   return record;
@@ -461,14 +464,9 @@ function todayTexts(made, position) {
   });
 }
 
-function todayRecordAt(made, at) {
-  const { units, recordsBy, marksBy } = made;
-  const about = units[at];
-  const mark = units[at + 1];
-  const known = recordsBy[about];
-  if (known !== undefined && marksBy[about] === mark) return known;
+function makeTodayRecord(made, about, mark) {
   const texts = todayTexts(made, about & 1023);
-  const record = Object.freeze({
+  return Object.freeze({
     code: texts.code,
     place: texts.place,
     line: texts.line,
@@ -480,9 +478,6 @@ function todayRecordAt(made, at) {
     country: texts.country,
     time_zones: texts.time_zones,
   });
-  recordsBy[about] = record;
-  marksBy[about] = mark;
-  return record;
 }
 
 // ---- find ----
@@ -496,7 +491,7 @@ function readDirectoryRecords(text) {
   const made = ready();
   const count = ask(made, made.core.find_records, text);
   const records = new Array(count);
-  for (let i = 0; i < count; ++i) records[i] = recordAt(made, made.recordsAt + 3 * i);
+  for (let i = 0; i < count; ++i) records[i] = recordAt(made, made.recordsAt + 3 * i, makeRecord);
   return remember(foundInDirectory, text, Object.freeze(records), count);
 }
 
@@ -506,7 +501,7 @@ function directoryRecords(text) {
 
 function todayRecordsFrom(made, count) {
   const records = new Array(count);
-  for (let i = 0; i < count; ++i) records[i] = todayRecordAt(made, made.recordsAt + 2 * i);
+  for (let i = 0; i < count; ++i) records[i] = recordAt(made, made.recordsAt + 2 * i, makeTodayRecord);
   return Object.freeze(records);
 }
 
