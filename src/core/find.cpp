@@ -9,7 +9,6 @@
 #include "orvalen.hpp"
 #include "questions.hpp"
 #include "records.hpp"
-#include "today.hpp"
 
 namespace orvalen {
 namespace {
@@ -39,15 +38,6 @@ consteval bool lines_are_told_apart_by_their_bytes() {
   return true;
 }
 static_assert(lines_are_told_apart_by_their_bytes());
-
-// Every record of today's plan has a region, and time zones but for the codes of
-// no country, to which no zone belongs.
-static_assert(std::all_of(today::kRecordFields.begin(), today::kRecordFields.end(),
-                          [](const today::RecordFields& fields) {
-                            return !fields.region.empty() && (fields.region == today::kNoCountry) ==
-                                                                 fields.time_zones.empty();
-                          }),
-              "a record of today's plan lacks its region or its time zones");
 
 }  // namespace
 

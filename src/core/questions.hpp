@@ -185,9 +185,10 @@ constexpr void add_directory_records(Records& records, const Query& query, LineA
 }
 
 // Today's records of what a text gave the same questions, in the same order,
-// each record once.
-constexpr void add_today_records(Records& records, const Query& query, const Dialled& number,
-                                 const FoldedText& place) {
+// each record once. Not constexpr: today's tables are laid out in a file of
+// their own.
+inline void add_today_records(Records& records, const Query& query, const Dialled& number,
+                              const FoldedText& place) {
   std::array<std::uint64_t, (today::kRecordCount + 63) / 64> found{};
   const auto add = [&](std::size_t record, FoundBy found_by, Mark mark) {
     std::uint64_t& word = found[record / 64];

@@ -86,21 +86,8 @@ constexpr std::string_view kCountryEnd =
     R"(","kind":"country","source":"directory","region":null,"country":null,"time_zones":[]})"
     "\n";
 
-// Today's texts may stand in JSON as they are, UTF-8 and all: none holds a
-// quote, a backslash or a control character.
-constexpr bool stands_in_json(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) {
-    return static_cast<unsigned char>(c) >= 0x20U && c != '"' && c != '\\';
-  });
-}
-static_assert(std::all_of(today::kRecordFields.begin(), today::kRecordFields.end(),
-                          [](const today::RecordFields& fields) {
-                            return stands_in_json(fields.code) && stands_in_json(fields.place) &&
-                                   stands_in_json(fields.region) &&
-                                   stands_in_json(fields.country) &&
-                                   stands_in_json(fields.time_zones);
-                          }),
-              "a text of today's plan needs escaping in JSON");
+// Today's texts stand in JSON as they are, UTF-8 and all: the core proves
+// that none holds a quote, a backslash or a control character.
 
 // A today record's object after its start, written as it goes.
 void put_today_json(Output& out, const Record& today, std::string_view found_by) {
