@@ -1,6 +1,7 @@
 #include "each.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <span>
 #include <string_view>
@@ -382,9 +383,14 @@ Outcome read_all(Reader& reader, const Answers& answers, Output& out, const Io& 
 }  // namespace
 
 Outcome answer_each(const Options& options, Output& out, const Io& io, const Room& room) {
-  // Static, as the room is: over 100 KiB, and the same answers serve every run.
-  static RememberedFinds remembered;
-  Answers answers(out, room, remembered, options.sources);
+  // Static, as the room is: over 100 KiB each. What one source answered serves
+  // every run that asks the same sources, and none that asks others: a process
+  // runs once, but a caller in process (the tests, the fuzzer) may ask each in
+  // turn.
+  static std::array<RememberedFinds, 3> remembered;
+  static_assert(static_cast<std::size_t>(Sources::kBoth) < remembered.size());
+  Answers answers(out, room, remembered[static_cast<std::size_t>(options.sources)],
+                  options.sources);
   if (options.csv_column.empty()) {
     LineReader lines(answers, io, room);
     return read_all(lines, answers, out, io, room);

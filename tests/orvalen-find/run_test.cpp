@@ -147,6 +147,7 @@ TEST(Find, MisuseIsReportedWithTheUsageAndStatus2) {
       {{"--each", "212"}, "--each takes no text: it reads standard input"},
       {{"--all", "--each"}, "--all and --each cannot be given together"},
       {{"--each", "--json", "--all"}, "--all and --each cannot be given together"},
+      {{"--csv", "place", "212"}, "--csv goes with --each, which reads standard input"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -393,6 +394,8 @@ TEST(Find, EachReadsLinesAsTheyEnd) {
        {"say \\\"hi\\\"\\\\\\t\\u0001\\u001f\x7f"},
        kExitNothingFound},
       {std::string("a\0b\n", 4), {"a\\u0000b"}, kExitNothingFound},
+      // NUL is no blank: a number that it follows is no number.
+      {std::string("+44 20 7946 0958\0\n", 18), {"+44 20 7946 0958\\u0000"}, kExitNothingFound},
       {"Z\xc3\xbcrich \xf0\x9f\x93\x9e\n", {"Z\xc3\xbcrich \xf0\x9f\x93\x9e"}, kExitNothingFound},
   };
   for (const Case& c : cases) {
@@ -496,6 +499,56 @@ TEST(Find, ARememberedFindIsOnlyItsOwnTexts) {
   EXPECT_FALSE(RememberedFind::fits(std::string(33, ' ') + "ny", find("ny")));
   EXPECT_FALSE(RememberedFind::fits("in", find("in")));  // 41 records
   EXPECT_TRUE(RememberedFind::fits(std::string(30, ' ') + "ny", find("ny")));
+}
+
+// Each line's objects of a --each run, with its line number taken out.
+std::vector<std::string> objects_of_line(const std::string& out, std::size_t line) {
+  const std::string number = "\"line\":" + std::to_string(line) + ",";
+  std::vector<std::string> objects;
+  std::size_t start = 0;
+  while (start < out.size()) {
+    const std::size_t end = out.find('\n', start);
+    std::string object = out.substr(start, end - start);
+    if (const std::size_t at = object.find(number); at != std::string::npos) {
+      objects.push_back(object.erase(at, number.size()));
+    }
+    start = end + 1;
+  }
+  return objects;
+}
+
+// What --each remembers answers a text again only where it was kept whole and
+// is that text: a text with more records than a slot holds is found again, and
+// two texts of one slot and one size each have their own answer.
+TEST(Find, EachAnswersAgainOnlyWhatItKeptWhole) {
+  ASSERT_GT(find("ca").size(), RememberedFind::kMostRecords);
+  FakeIo both({"ca\n530\nca\n"});
+  const std::string out = run_with({"--each"}, both).out;
+  EXPECT_EQ(objects_of_line(out, 1).size(), find("ca").size());
+  EXPECT_EQ(objects_of_line(out, 3), objects_of_line(out, 1));
+
+  auto remembered = std::make_unique<RememberedFinds>();
+  ASSERT_EQ(&remembered->slot_for("718"), &remembered->slot_for("109"));
+  const std::string same_slot = run_each("718\n109\n").out;
+  EXPECT_EQ(
+      objects_of_line(same_slot, 2),
+      std::vector<std::string>{
+          R"({"input":"109","code":null,"place":null,"found_by":null,"kind":null,"source":null,"region":null,"country":null,"time_zones":null})"});
+
+  // What it remembers of one source is never another's answer: 44 is one
+  // directory line and four of today's.
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"--each", "--directory"}, {"--each", "--today"}, {"--each"}}) {
+    SCOPED_TRACE(testing::PrintToString(arguments));
+    FakeIo io({"44\n"});
+    const std::vector<std::string> objects = objects_of_line(run_with(arguments, io).out, 1);
+    const auto today = static_cast<std::size_t>(
+        std::count_if(objects.begin(), objects.end(), [](const std::string& object) {
+          return object.find(R"("source":"today")") != std::string::npos;
+        }));
+    EXPECT_EQ(objects.size() - today, arguments.back() == "--today" ? 0U : 1U);
+    EXPECT_EQ(today, arguments.back() == "--directory" ? 0U : 4U);
+  }
 }
 
 TEST(Find, AWriteThatFailsIsReportedWithStatus2) {
@@ -616,12 +669,18 @@ TEST(Find, EachDropsAByteOrderMarkAtTheStart) {
     EXPECT_EQ(run_with({"--each", "--directory"}, io).out, expected);
   }
   // Not a whole mark, or not at the start: the bytes are the line's.
-  FakeIo part({"\xEF\xBB"});
-  EXPECT_EQ(
-      run_with({"--each", "--directory"}, part).out,
-      "{\"input\":\"\xEF\xBF\xBD\",\"line\":1,"
-      R"("code":null,"place":null,"found_by":null,"kind":null,"source":null,"region":null,"country":null,"time_zones":null})"
-      "\n");
+  for (const std::string& line : {std::string("\xEF\xBB"), std::string("\xEF\xBB"
+                                                                       "212")}) {
+    SCOPED_TRACE(line);
+    FakeIo part({line});
+    const RunResult result = run_with({"--each", "--directory"}, part);
+    EXPECT_EQ(
+        result.out,
+        "{\"input\":\"\xEF\xBF\xBD" + line.substr(2) + "\",\"line\":1," +
+            R"("code":null,"place":null,"found_by":null,"kind":null,"source":null,"region":null,"country":null,"time_zones":null})"
+            "\n");
+    EXPECT_EQ(result.status, kExitNothingFound);
+  }
   FakeIo later({"44\n" + mark + "44\n"});
   const std::string second = run_with({"--each", "--directory"}, later).out;
   EXPECT_NE(second.find("{\"input\":\"" + mark + "44\",\"line\":2,\"code\":null"),
@@ -651,12 +710,12 @@ TEST(Find, CsvAnswersTheColumnOfEachRow) {
            none + "\n",
        0},
       {"by number, no last line end",
-       {"--each", "--csv=2"},
+       {"--each", "--csv=2", "--directory"},
        "a,b\nx,+44 20 7946 0958",
        R"({"input":"+44 20 7946 0958","line":2,)" + k44 + "\n",
        0},
       {"quotes: a comma, a doubled quote and a line end in a field",
-       {"--csv", "phone", "--each"},
+       {"--csv", "phone", "--each", "--directory"},
        "note,phone\n\"one, \"\"two\"\"\nthree\",\"+44 20 7946 0958\"\nx,\"a\"\"b\"\n",
        R"({"input":"+44 20 7946 0958","line":2,)" + k44 + "\n" + R"({"input":"a\"b","line":4,)" +
            none + "\n",
@@ -672,6 +731,24 @@ TEST(Find, CsvAnswersTheColumnOfEachRow) {
        "name,phone\nalone\n\n",
        R"({"input":null,"line":2,)" + none + "\n" + R"({"input":null,"line":3,)" + none + "\n",
        1},
+      {"a field that only begins the name, or that the name begins, is another column",
+       {"--each", "--directory", "--csv", "place"},
+       "pl,place,places\nx,44,y\n",
+       R"({"input":"44","line":2,"code":"44","place":"United Kingdom","found_by":"code","kind":"country","source":"directory","region":null,"country":null,"time_zones":[]})"
+       "\n",
+       0},
+      {"the name's end before the field's",
+       {"--each", "--directory", "--csv", "place"},
+       "places,place\nx,44\n",
+       R"({"input":"44","line":2,"code":"44","place":"United Kingdom","found_by":"code","kind":"country","source":"directory","region":null,"country":null,"time_zones":[]})"
+       "\n",
+       0},
+      {"of two columns of one name, the first",
+       {"--each", "--directory", "--csv", "code"},
+       "code,code\n44,33\n",
+       R"({"input":"44","line":2,"code":"44","place":"United Kingdom","found_by":"code","kind":"country","source":"directory","region":null,"country":null,"time_zones":[]})"
+       "\n",
+       0},
       {"a header only", {"--each", "--directory", "--csv", "phone"}, "name,phone\r\n", "", 1},
       {"an empty input", {"--each", "--directory", "--csv", "phone"}, "", "", 1},
   };
@@ -697,6 +774,12 @@ TEST(Find, CsvWithoutItsColumnIsAnError) {
   EXPECT_EQ(named.status, kExitError);
   EXPECT_EQ(named.err, "orvalen-find: the header row has no column named phone\n");
   EXPECT_EQ(named.out, "");
+  // A number past every column, even one that wraps around to column 1, is a
+  // name that no header holds.
+  FakeIo huge({"a\n44\n"});
+  const RunResult past = run_with({"--each", "--directory", "--csv", "18446744073709551617"}, huge);
+  EXPECT_EQ(past.status, kExitError);
+  EXPECT_EQ(past.err, "orvalen-find: the header row has no column named 18446744073709551617\n");
   FakeIo narrow({"a\n44\n"});
   const RunResult numbered = run_with({"--each", "--directory", "--csv", "2"}, narrow);
   EXPECT_EQ(numbered.status, kExitNothingFound);
