@@ -32,6 +32,8 @@ static_assert(line_of("+420 123 456 789").empty() && line_of("555-0123").empty()
 static_assert(line_of("+44 20\xe2\x80\x90"
                       "7946 0958") == "44 - United Kingdom");
 static_assert(line_of("+44 20\xc2 7946 0958").empty() && line_of("+44 20\xe2\x80 7946").empty());
+// A lead byte that ASCII passes while it waits, completed only by the last byte.
+static_assert(line_of("+44 20\xc2 7946 0958\xa0").empty());
 
 // ---- The case table that the JavaScript and Python tests read too ----
 

@@ -29,6 +29,9 @@ static_assert(places.search("excluding boston")[0] ==
               "508 - Eastern Massachusetts (Excluding Boston)");
 static_assert(places.search("manhattan").size() == 1 && places.search("pittsburgh").empty());
 static_assert(places.search("bost").size() == 1 && places.search("ork").empty());
+// Bytes that no string of the other languages can hold: a lead byte, ASCII
+// letters, then a continuation byte, is not UTF-8.
+static_assert(places.search("bos\xc3ton\xa9").empty() && places.search("bos\xc3ton").empty());
 // The nearest spelling, only where nothing matched.
 static_assert(places.search("cincinnati")[0] == "513 - Southwestern Ohio (Includes Cincinatti)");
 static_assert(places.search("cincinnati").nearest_spelling());
