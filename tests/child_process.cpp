@@ -24,6 +24,8 @@ namespace orvalen::testing {
 namespace {
 
 constexpr auto kDeadline = std::chrono::seconds(20);
+// Far more than any answer: a child that writes more writes for ever.
+constexpr std::size_t kMostOutput = std::size_t{64} << 20;
 
 void check(bool ok, const char* what) {
   if (!ok) {
@@ -150,6 +152,11 @@ void collect(Pipe& out, Pipe& err, bool reader_leaves, Outcome& outcome, pid_t p
     if (err_open && (fds[1].revents & (POLLIN | POLLHUP)) != 0) {
       err_open = read_some(err.read_end(), outcome.err, 4096);
     }
+    if (outcome.out.size() + outcome.err.size() > kMostOutput) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+      throw std::runtime_error("the child wrote more than 64 MiB");
+    }
   }
 }
 
@@ -166,6 +173,12 @@ void collect(Pipe& out, Pipe& err, bool reader_leaves, Outcome& outcome, pid_t p
     case StdoutTarget::kClosed:
       out_fd = -1;
       break;
+    case StdoutTarget::kFile: {
+      // As a pipe's reader stops at it, a file that takes no more.
+      const rlimit limit{kMostOutput, kMostOutput};
+      ready = ::setrlimit(RLIMIT_FSIZE, &limit) == 0 && ::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+      break;
+    }
     case StdoutTarget::kFileOf100Bytes:
     case StdoutTarget::kFileOf1Byte: {
       // A file that may grow to the limit: the write that crosses it stores what

@@ -9,8 +9,10 @@ failures=0
 check() {  # expected-status stdout-target arguments...
   local expected=$1 target=$2
   shift 2
-  valgrind --quiet --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=all \
-    "$orvalen" "$@" >"$target" 2>/tmp/orvalen-memcheck.$$
+  # A run takes a second or two; one that goes on (a write loop that never ends)
+  # is stopped, with status 124.
+  timeout --kill-after=5 120 valgrind --quiet --error-exitcode=99 --leak-check=full \
+    --errors-for-leak-kinds=all "$orvalen" "$@" >"$target" 2>/tmp/orvalen-memcheck.$$
   local status=$?
   if [ "$status" -ne "$expected" ]; then
     echo "memcheck: orvalen $* >$target: status $status, expected $expected"
