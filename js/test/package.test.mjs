@@ -26,6 +26,18 @@ console.log(JSON.stringify(all.map((entry) => [entry.key, [...entry.lines]])));`
   }
 });
 
+// In a fresh process, where nothing was remembered before: a second code's
+// answer is its own, not the one remembered for the first.
+test("answer() of one code, then another, in a fresh process, gives each its own", () => {
+  const script = `const orvalen = require(${JSON.stringify(join(folder, "orvalen.cjs"))});
+console.log(JSON.stringify([orvalen.answer("212"), orvalen.answer("201"), orvalen.answer("212")]));`;
+  const printed = execFileSync(process.execPath, ["--input-type=commonjs", "-e", script], { encoding: "utf8" });
+  const [first, second, again] = JSON.parse(printed);
+  assert.equal(first, answerOf(["212 - New York City (Includes Manhattan)", "212 - Morocco"]));
+  assert.equal(second, answerOf(["201 - Northern New Jersey"]));
+  assert.equal(again, first);
+});
+
 for (const [kind, orvalen] of [["import", esm], ["require", cjs]]) {
   const { answer, lookup, entries, search, searchMarked, lookupNumber, find } = orvalen;
 
@@ -197,6 +209,14 @@ for (const [kind, orvalen] of [["import", esm], ["require", cjs]]) {
     }
     const [ivory] = find("ivoire", { source: "today" });
     assert.equal(ivory.place.slice(...ivory.marks[0]), "Ivoire");
+    // Places and marks over characters outside ASCII, in UTF-16 units.
+    for (const [text, place, marked] of [["aland", "\u00c5land Islands", "\u00c5land"],
+      ["cote", "C\u00f4te d\u2019Ivoire", "C\u00f4te"], ["curacao", "Cura\u00e7ao", "Cura\u00e7ao"]]) {
+      const [record] = find(text, { source: "today" });
+      assert.equal(record.place, place, text);
+      assert.equal(record.country, place, text);
+      assert.equal(record.place.slice(...record.marks[0]), marked, text);
+    }
   });
 
   test(`${kind}: find asks the directory, then today, unless told one`, () => {
