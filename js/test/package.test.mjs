@@ -306,6 +306,24 @@ console.log(JSON.stringify({ grown: process.memoryUsage().heapUsed - before, fou
   assert.equal(found, 200000);
 });
 
+// What find() remembers is bounded by its records too, not only by its texts:
+// 4,096 distinct texts of 94 records each (ca, then 13 dots and dashes), far
+// more records than it keeps, grow the heap by no more than 3 MiB (about 7 with
+// every answer kept).
+test("texts of many records each do not grow the heap past what it keeps", () => {
+  const script = `const { find } = require(${JSON.stringify(join(folder, "orvalen.cjs"))});
+const marks = (i) => Array.from({ length: 13 }, (_, bit) => (i >> bit) & 1 ? "." : "-").join("");
+if (find("ca" + marks(0)).length !== 94) throw new Error("ca gives " + find("ca" + marks(0)).length);
+globalThis.gc();
+const before = process.memoryUsage().heapUsed;
+for (let i = 0; i < 4096; ++i) find("ca" + marks(i));
+globalThis.gc();
+console.log(JSON.stringify({ grown: process.memoryUsage().heapUsed - before }));`;
+  const printed = execFileSync(process.execPath, ["--expose-gc", "--input-type=commonjs", "-e", script], { encoding: "utf8" });
+  const { grown } = JSON.parse(printed);
+  assert.ok(grown <= 3 * 1024 * 1024, `the heap grew by ${grown} bytes`);
+});
+
 // No function remembers a long text: 10,000 distinct texts of 10,000 units each,
 // given to every one, grow the heap by no more than 8 MiB.
 test("long texts are not remembered", () => {

@@ -321,6 +321,25 @@ def test_what_search_and_find_remember_stays_small_whatever_the_texts() -> None:
     assert grown < 8 * 1024 * 1024
 
 
+def test_what_find_remembers_is_bounded_by_its_records_too() -> None:
+    """4,096 distinct texts of 94 records each (ca, then 13 dots and dashes), far
+    more records than find keeps, grow what is allocated by no more than 1.5 MiB
+    (over 3 with every answer kept)."""
+    import tracemalloc
+
+    texts = ["ca" + "".join("." if i >> bit & 1 else "-" for bit in range(13)) for i in range(4096)]
+    assert len(orvalen.find(texts[0])) == 94
+    tracemalloc.start()
+    try:
+        before = tracemalloc.get_traced_memory()[0]
+        for text in texts:
+            orvalen.find(text)
+        grown = tracemalloc.get_traced_memory()[0] - before
+    finally:
+        tracemalloc.stop()
+    assert grown < 1.5 * 1024 * 1024, grown
+
+
 def test_a_remembered_find_is_a_new_list_each_time() -> None:
     first = orvalen.find("ma")
     first.clear()
