@@ -98,7 +98,7 @@ test("npx orvalen reports a failed write, and a reader that leaves is no crash",
   assert.equal(gone.stderr, "status 141\n");
 });
 
-test("npx orvalen waits out a full non-blocking pipe, and writes the whole answer", () => {
+test("orvalen waits out a full non-blocking pipe, and writes the whole answer, through npx or its bin", () => {
   // A pipe made non-blocking and filled before the command starts, drained 1.5
   // seconds later: its writes meet EAGAIN until then.
   const script = `
@@ -119,9 +119,11 @@ while chunk := os.read(r, 65536):
     data += chunk
 sys.stdout.buffer.write(b"%d|" % child.wait() + data[filled:])
 `;
-  const result = spawnSync("python3", ["-c", script, "npx", "--no-install", "orvalen", "212"],
-    { cwd: project, encoding: "latin1" });
-  assert.equal(result.stdout, `0|${answerOf(["212 - New York City (Includes Manhattan)", "212 - Morocco"])}`);
+  for (const run of [["npx", "--no-install", "orvalen"], [join(project, "node_modules", ".bin", "orvalen")]]) {
+    const result = spawnSync("python3", ["-c", script, ...run, "212"], { cwd: project, encoding: "latin1" });
+    assert.equal(result.stdout, `0|${answerOf(["212 - New York City (Includes Manhattan)", "212 - Morocco"])}`,
+      run.join(" "));
+  }
 });
 
 test("npx orvalen-find --each waits for a line on a non-blocking input, and for a slow reader", () => {
