@@ -538,9 +538,15 @@ test("hosted, the page installs as an app, answers with the network gone, and a 
   const site = process.env.ORVALEN_SITE;
   const types = { html: "text/html; charset=utf-8", webmanifest: "application/manifest+json", js: "text/javascript",
     svg: "image/svg+xml", png: "image/png" };
-  const state = { down: false, version: null }; // a hosted new release changes sw.js's cache name
+  const state = { down: false, version: null, served: [] }; // a hosted new release changes sw.js's cache name
   const host = createServer((request, response) => {
     const name = request.url.split(/[?#]/)[0].slice(1) || "index.html";
+    state.served.push(name);
+    if (name === "not-cached.html" && !state.down) { // a file of the origin that the worker never keeps
+      response.writeHead(200, { "Content-Type": "text/html; charset=utf-8", "Cache-Control": "no-store" });
+      response.end(`<!doctype html><title>x</title><link rel="icon" href="data:,"><p>from the network ${state.served.length}`);
+      return;
+    }
     if (state.down || !readdirSync(site).includes(name)) {
       response.writeHead(state.down ? 503 : 404);
       response.end();
@@ -556,7 +562,12 @@ test("hosted, the page installs as an app, answers with the network gone, and a 
   const tab = await newPage();
   try {
     await tab.goto(`${origin}/#212`, { waitUntil: "load" });
-    await tab.evaluate(() => navigator.serviceWorker.ready);
+    // Each wait on the worker has a bound of its own, and says what it waited for.
+    const waitFor = (what, predicate) => tab.waitForFunction(predicate, { timeout: 10_000 })
+      .catch((error) => { throw new Error(`the worker: ${what} (${error.message})`); });
+    await waitFor("ready", async () => Boolean(await navigator.serviceWorker.ready));
+    // On the first visit it takes over the page that is open, with no reload.
+    await waitFor("in control of the open page", () => navigator.serviceWorker.controller !== null);
     const client = await tab.createCDPSession();
     const manifest = await client.send("Page.getAppManifest");
     assert.deepEqual(manifest.errors, [], "the manifest parses");
@@ -572,23 +583,42 @@ test("hosted, the page installs as an app, answers with the network gone, and a 
     assert.deepEqual(await cached(), { names: ["orvalen-1.1"], urls: files.map((file) => `${origin}/${file}`) },
       "the page's own files alone");
 
+    // Online, a file of the origin that it has not cached comes from the network, each time.
+    const fetched = async () => {
+      await tab.goto(`${origin}/not-cached.html`, { waitUntil: "load" });
+      return tab.evaluate(() => document.body.textContent);
+    };
+    const first = await fetched();
+    assert.match(first, /^from the network \d+$/);
+    assert.notEqual(await fetched(), first);
+    assert.equal(await tab.evaluate(() => navigator.serviceWorker.controller !== null), true,
+      "the worker was in control");
+    await tab.goto(`${origin}/#212`, { waitUntil: "load" });
+
     // Offline: the host answers nothing, and the browser is told the network is gone.
     state.down = true;
     await tab.setOfflineMode(true);
-    for (const hash of ["#212", "#san%20fransisco"]) {
+    for (const address of ["#212", "#san%20fransisco", "?from=home#212"]) {
       await tab.goto("about:blank"); // a load anew, not a move within the page
-      await tab.goto(`${origin}/${hash}`, { waitUntil: "load" });
+      await tab.goto(`${origin}/${address}`, { waitUntil: "load" });
       const heading = await tab.$eval("#answer h2", (element) => element.textContent);
-      assert.equal(heading, hash === "#212" ? "Code 212" : "1 place with the nearest spelling to “san fransisco”", hash);
+      assert.equal(heading, address.endsWith("#212") ? "Code 212" : "1 place with the nearest spelling to “san fransisco”",
+        address);
     }
     await tab.setOfflineMode(false);
     state.down = false;
 
-    // A new release hosted: its worker takes over with a cache of its own, and the old one goes.
+    // A new release hosted: its worker takes over with a cache of its own, and the old one goes;
+    // a cache that the page opened itself, not named for a release, stays.
+    await tab.evaluate(async () => (await caches.open("other")).put("/kept", new Response("kept")));
     state.version = "1.2";
     await tab.evaluate(async () => (await navigator.serviceWorker.ready).update());
-    await tab.waitForFunction(async () => (await caches.keys()).join() === "orvalen-1.2", { timeout: 10_000 });
-    assert.deepEqual((await cached()).urls, files.map((file) => `${origin}/${file}`));
+    await waitFor("the new release's cache, the old one gone",
+      async () => (await caches.keys()).sort().join() === "orvalen-1.2,other");
+    assert.equal(await tab.evaluate(async () => (await (await caches.open("other")).match("/kept")).text()), "kept");
+    const names = await tab.evaluate(() => caches.keys());
+    assert.deepEqual(await tab.evaluate(async () => (await (await caches.open("orvalen-1.2")).keys())
+      .map((request) => request.url).sort()), files.map((file) => `${origin}/${file}`), String(names));
   } finally {
     await tab.close();
     host.closeAllConnections();
