@@ -242,7 +242,7 @@ constexpr std::size_t area_slot(std::string_view code) { return number::code_val
 
 // Calls visit(record) for each record of the calling code, where it is one.
 template <typename Visit>
-void for_each_record_of_code(std::string_view code, Visit visit) {
+inline void for_each_record_of_code(std::string_view code, Visit visit) {
   if (code.empty() || code.size() > number::kMaxCodeLength ||
       !std::all_of(code.begin(), code.end(), is_digit)) {
     return;
@@ -287,7 +287,7 @@ inline bool begins_with_a_prefix(const FirstDigits& digits, std::size_t record) 
 // code's; or of those of its calling code, the regions whose leading digits the
 // number begins with, else every one, the main region first.
 template <typename Visit>
-void for_each_record_of_number(const Dialled& dialled, Visit visit) {
+inline void for_each_record_of_number(const Dialled& dialled, Visit visit) {
   if (!dialled.found()) {
     return;
   }
@@ -312,7 +312,7 @@ void for_each_record_of_number(const Dialled& dialled, Visit visit) {
 // Calls visit(record) for each record of a code as typed: an area code's, then
 // its calling code's regions.
 template <typename Visit>
-void for_each_record_of_typed_code(std::string_view code, Visit visit) {
+inline void for_each_record_of_typed_code(std::string_view code, Visit visit) {
   if (code.size() == 3 && std::all_of(code.begin(), code.end(), is_digit)) {
     if (const std::uint16_t record = kAreaRecords[area_slot(code)]; record != kNoRecord) {
       visit(std::size_t{record});
@@ -325,7 +325,7 @@ void for_each_record_of_typed_code(std::string_view code, Visit visit) {
 // the mark being where it matched in the folded name, or of no size where the
 // name is not the record's place; true where they are the nearest spelling.
 template <typename Found>
-bool for_each_record_of_place(const FoldedText& text, Found found) {
+inline bool for_each_record_of_place(const FoldedText& text, Found found) {
   return kNameIndex.for_each_found(text, [&](std::size_t name, Mark mark) {
     found(std::size_t{kNameRecords.records[name]}, kNameRecords.is_place[name] ? mark : Mark{});
   });
