@@ -73,12 +73,12 @@ export interface FindRecord {
   readonly place: string;
   /** The whole line: "212 - Morocco". */
   readonly line: string;
-  /** "country" for a country's line (every country code's, and an area code's
-   * second line, such as 212's Morocco); "area" for every other. */
-  readonly kind: "area" | "country";
   /** How the text found it: as a code, as a whole number, as the start of a
    * word of the place, or only as the nearest spelling of one. */
   readonly found_by: "code" | "number" | "place" | "near";
+  /** "country" for a country's line (every country code's, and an area code's
+   * second line, such as 212's Morocco); "area" for every other. */
+  readonly kind: "area" | "country";
   /** The spans of place that the text matched, as [start, end] in UTF-16
    * units; empty for a line found by code or number, and for a today record
    * found by its region's other name ("uk"). */
@@ -108,7 +108,7 @@ export interface FindOptions {
  * then the lines that search finds; then today's records of the same three
  * questions. Each record once. `{ source: "directory" }` or
  * `{ source: "today" }` asks that source alone.
- * @example find("212")[1] // { code: "212", place: "Morocco", line: "212 - Morocco", kind: "country", found_by: "code", marks: [], source: "directory", region: null, country: null, time_zones: [] }
+ * @example find("212")[1] // { code: "212", place: "Morocco", line: "212 - Morocco", found_by: "code", kind: "country", marks: [], source: "directory", region: null, country: null, time_zones: [] }
  * @example find("646")[0].line // "646 - New York, United States [today]"
  * @example find("+7 7172 123456", { source: "today" })[0].country // "Kazakhstan"
  * @example find("bost")[0].marks // [[32, 36]]

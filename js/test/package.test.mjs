@@ -161,7 +161,8 @@ for (const [kind, orvalen] of [["import", esm], ["require", cjs]]) {
     assert.deepEqual(search("e".repeat(1_000_000)), []);
   });
 
-  const recordKeys = ["code", "place", "line", "kind", "found_by", "marks", "source", "region", "country", "time_zones"];
+  // --json's order, with line after place and marks after kind.
+  const recordKeys = ["code", "place", "line", "found_by", "kind", "marks", "source", "region", "country", "time_zones"];
 
   // A record as the case table writes it: how it was found, its kind, its marks
   // or -, then its line.
