@@ -620,14 +620,14 @@ PyStructSequence_Field record_fields[] = {
     {nullptr, nullptr},
 };
 
-// The tuple is the six fields that a record had before today's plan, so that
-// code which unpacks one keeps working; the rest are read by name, as
-// os.stat_result's st_atime_ns is.
+// The tuple is every field, as a named tuple's is: its repr shows them all, and
+// json.dumps keeps them all. The package adds the rest of a named tuple's API
+// (_fields, _asdict, _replace, _make).
 PyStructSequence_Desc record_description = {
     "orvalen.Record",
     "A record that find() found: what it is, where it is from, and how the text found it.",
     record_fields,
-    6,
+    10,
 };
 
 bool make_record_state(State& state) {

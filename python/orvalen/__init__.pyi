@@ -1,6 +1,7 @@
 """Orvalen: where does a telephone dialling code lead?"""
 
-from typing import Literal, final
+from collections.abc import Iterable
+from typing import Any, ClassVar, Literal, final
 
 __version__: str
 __all__: list[str]
@@ -61,11 +62,23 @@ def entries() -> tuple[tuple[str, tuple[str, ...]], ...]:
     country codes, then regions."""
 
 @final
-class Record(tuple[str, str, str, str, str, tuple[tuple[int, int], ...]]):
+class Record(
+    tuple[str, str, str, str, str, tuple[tuple[int, int], ...], str, str | None, str | None, tuple[str, ...]]
+):
     """A record that find() found: what it is, where it is from, and how the
-    text found it. An immutable named tuple, made in C as os.stat_result is:
-    its six items are code to marks; source, region, country and time_zones
-    are read by name."""
+    text found it. An immutable named tuple of ten fields, made in C as
+    os.stat_result is, with a named tuple's _fields, _asdict(), _replace() and
+    _make()."""
+
+    _fields: ClassVar[tuple[str, ...]]
+    _field_defaults: ClassVar[dict[str, Any]]
+    def _asdict(self) -> dict[str, Any]:
+        """The record as a dict of its fields, in order."""
+    def _replace(self, **changes: Any) -> Record:
+        """A new record with these fields changed."""
+    @classmethod
+    def _make(cls, iterable: Iterable[Any]) -> Record:
+        """A record from an iterable of its ten fields."""
 
     @property
     def code(self) -> str:

@@ -201,9 +201,31 @@ def test_a_record_is_immutable_and_its_marks_count_code_points() -> None:
     assert ivory.place == "Côte d’Ivoire" and ivory.place[slice(*ivory.marks[0])] == "Ivoire"
 
 
-def test_a_record_unpacks_as_its_six_fields_of_before() -> None:
-    code, place, line, kind, found_by, marks = orvalen.find("646")[0]
-    assert (code, place, kind, found_by, marks) == ("646", "New York", "area", "code", ())
+def test_a_record_is_a_named_tuple_of_all_its_fields() -> None:
+    import json
+
+    record = orvalen.find("646")[0]
+    code, place, line, kind, found_by, marks, source, region, country, time_zones = record
+    assert (code, place, kind, found_by, marks, source, region, country) == (
+        "646", "New York", "area", "code", (), "today", "US", "United States")
+    assert line == record.line and time_zones == record.time_zones == ("America/New_York",)
+    fields = ("code", "place", "line", "kind", "found_by", "marks", "source", "region", "country", "time_zones")
+    assert orvalen.Record._fields == fields and orvalen.Record._field_defaults == {}
+    assert record._asdict() == {name: getattr(record, name) for name in fields}
+    assert list(record._asdict()) == list(fields)
+    assert json.loads(json.dumps(record._asdict()))["time_zones"] == ["America/New_York"]
+    assert len(json.loads(json.dumps(record))) == 10
+    assert repr(record) == ("orvalen.Record(code='646', place='New York', line='646 - New York, United States "
+                            "[today]', kind='area', found_by='code', marks=(), source='today', region='US', "
+                            "country='United States', time_zones=('America/New_York',))")
+    changed = record._replace(code="917", line="917 - New York, United States [today]")
+    assert isinstance(changed, orvalen.Record) and changed.code == "917" and changed.place == "New York"
+    assert record.code == "646"
+    with pytest.raises(ValueError, match="unexpected field names"):
+        record._replace(area="212")
+    assert orvalen.Record._make(list(record)) == record
+    directory = orvalen.find("212")[1]
+    assert directory[6:] == ("directory", None, None, ())
 
 
 def test_every_regions_example_number_leads_to_the_directorys_line_for_its_code() -> None:

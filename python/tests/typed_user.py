@@ -12,3 +12,6 @@ for record in orvalen.find("646", source="today"):
     zones: tuple[str, ...] = record.time_zones
     country: str | None = record.country
     print(record.line, record.source, record.region, country, zones)
+    fields: dict[str, object] = record._asdict()
+    code, place, line, kind, found_by, marks, source, region, _, time_zones = record
+    print(fields, code, place, line, kind, found_by, marks, source, region, time_zones, record._replace(code="917"))
