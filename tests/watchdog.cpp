@@ -32,9 +32,9 @@ struct Watch {
   for (;;) {
     watch.changed.wait(lock, [&] { return watch.running; });
     if (!watch.changed.wait_until(lock, watch.deadline, [&] { return !watch.running; })) {
-      std::fprintf(stderr, "watchdog: %s did not end within %lld s\n", watch.name.c_str(),
-                   static_cast<long long>(kBound.count()));
-      std::fflush(stderr);
+      (void)std::fprintf(stderr, "watchdog: %s did not end within %lld s\n", watch.name.c_str(),
+                         static_cast<long long>(kBound.count()));
+      (void)std::fflush(stderr);
       std::_Exit(EXIT_FAILURE);
     }
   }
