@@ -19,8 +19,9 @@ export const invalid = answerOf(["Invalid Code!"]);
 
 // A case table of tests/: each row a text, then what it finds (search_cases.txt,
 // the lines that search finds; number_cases.txt, the line of a whole number). In
-// the text, \t \n \r \v \f \\ and \uXXXX (a UTF-16 unit) stand for what they name.
-function readCases(path, encoding = "latin1") {
+// the text, \t \n \r \v \f \\ and \uXXXX (a UTF-16 unit) stand for what they name;
+// read as UTF-8, so that a character written as itself (an emoji) is one character.
+function readCases(path, encoding = "utf8") {
   const named = { t: "\t", n: "\n", r: "\r", v: "\v", f: "\f", "\\": "\\" };
   const unescape = (text) =>
     text.replace(/\\(u[0-9a-fA-F]{4}|.)/g, (_, kind) =>
@@ -38,6 +39,6 @@ function readCases(path, encoding = "latin1") {
 export const searchCases = () => readCases(process.env.ORVALEN_SEARCH_CASES);
 export const numberCases = () => readCases(process.env.ORVALEN_NUMBER_CASES);
 export const findCases = () => readCases(process.env.ORVALEN_FIND_CASES);
-// Today's table, in UTF-8: a row's record is how it was found, its kind, its marks
-// in the place's UTF-8 bytes or -, its region, then its line.
-export const todayCases = () => readCases(process.env.ORVALEN_TODAY_CASES, "utf8");
+// Today's table: a row's record is how it was found, its kind, its marks in the
+// place's UTF-8 bytes or -, its region, then its line.
+export const todayCases = () => readCases(process.env.ORVALEN_TODAY_CASES);

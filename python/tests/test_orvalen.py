@@ -80,7 +80,8 @@ def unescape(text: str) -> str:
 
 
 def read_cases(variable: str) -> list[tuple[str, tuple[str, ...]]]:
-    with open(os.environ[variable], encoding="latin-1") as table:
+    # UTF-8, so that a character written as itself (an emoji) is one character.
+    with open(os.environ[variable], encoding="utf-8") as table:
         rows = [row.rstrip("\n").split("\t") for row in table if not row.startswith("#")]
     return [(unescape(row[0]), tuple(row[1:])) for row in rows]
 
@@ -141,8 +142,6 @@ def test_find_gives_every_case_of_todays_table() -> None:
     cases = read_cases("ORVALEN_TODAY_CASES")
     assert len(cases) >= 30
     for text, rows in cases:
-        text = text.encode("latin-1").decode()  # the table is UTF-8
-        rows = tuple(row.encode("latin-1").decode() for row in rows)
         records = orvalen.find(text, source="today")
         assert tuple(written_today(record) for record in records) == rows, repr(text)
         for record in records:

@@ -71,6 +71,42 @@ class Utf8Bytes {
   std::size_t next_ = 0;
 };
 
+// UTF-16 units as code points: a high surrogate and the low one after it are
+// one character, as the other languages' strings hold it (an emoji ends a word
+// as any character outside a place does); a lone surrogate stays a unit of its
+// own, which no place or number holds.
+template <typename Units>
+class Utf16Points {
+ public:
+  constexpr explicit Utf16Points(Units units) : units_(units) {}
+
+  constexpr unsigned next() {
+    const unsigned unit = has_pending_ ? pending_ : units_.next();
+    has_pending_ = false;
+    if (unit < kFirstHigh || unit >= kFirstLow || units_.over()) {
+      return unit;
+    }
+    const unsigned low = units_.next();
+    if (low >= kFirstLow && low <= kLastLow) {
+      return 0x10000U + ((unit - kFirstHigh) << 10U) + (low - kFirstLow);
+    }
+    pending_ = low;
+    has_pending_ = true;
+    return unit;
+  }
+
+  [[nodiscard]] constexpr bool over() const { return !has_pending_ && units_.over(); }
+
+ private:
+  static constexpr unsigned kFirstHigh = 0xD800U;
+  static constexpr unsigned kFirstLow = 0xDC00U;
+  static constexpr unsigned kLastLow = 0xDFFFU;
+
+  Units units_;
+  unsigned pending_ = 0;
+  bool has_pending_ = false;
+};
+
 // UTF-8 a byte at a time, as a WHATWG TextDecoder reads it: point(p) for each
 // whole code point, ASCII too, and invalid() for each maximal ill-formed
 // subsequence, where the decoder writes one U+FFFD. A byte that cannot go on with

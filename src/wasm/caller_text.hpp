@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/utf8.hpp"
+
 namespace orvalen {
 
 // The caller's reader of its text: the next units, up to capacity of them,
@@ -25,9 +27,9 @@ inline TextReader text_reader = nullptr;
 // JavaScript to the module and back once.
 inline std::array<char16_t, 64> text_chunk{};
 
-class CallerText {
+class CallerUnits {
  public:
-  CallerText(std::uint32_t length, std::uint32_t given)
+  CallerUnits(std::uint32_t length, std::uint32_t given)
       : size_(std::min<std::size_t>(given, text_chunk.size())),
         left_(length - std::min(length, given)) {}
 
@@ -53,6 +55,14 @@ class CallerText {
   std::size_t size_;
   std::size_t at_ = 0;
   std::size_t left_;
+};
+
+// The caller's text as the core reads it: its characters, a surrogate pair one
+// character, as C++'s UTF-8 and Python's str hold it.
+class CallerText : public Utf16Points<CallerUnits> {
+ public:
+  CallerText(std::uint32_t length, std::uint32_t given)
+      : Utf16Points<CallerUnits>(CallerUnits(length, given)) {}
 };
 
 }  // namespace orvalen
