@@ -101,18 +101,17 @@ class Kept {
 };
 
 // Lines: each ended by LF (a CR before it dropped), the last with or without one.
+// A line longer than its room is reported and skipped, and the run goes on with
+// the next; it then ends as a failure.
 class LineReader {
  public:
   LineReader(Answers& answers, const Io& io, const Room& room)
       : answers_(answers), io_(io), room_(room), kept_(room.text) {}
 
-  // False once a line outgrew its room (after the report).
   bool take(std::string_view bytes) {
     while (!bytes.empty()) {
       const std::size_t end = bytes.find('\n');
-      if (!keep(between(bytes, 0, std::min(end, bytes.size())))) {
-        return false;
-      }
+      keep(between(bytes, 0, std::min(end, bytes.size())));
       if (end == std::string_view::npos) {
         return true;
       }
@@ -122,22 +121,24 @@ class LineReader {
     return true;
   }
 
+  // False where a line was skipped.
   bool finish() {
     if (partial_) {
       answer_line();
     }
-    return true;
+    return !skipped_any_;
   }
 
  private:
-  bool keep(std::string_view piece) {
+  void keep(std::string_view piece) {
     partial_ = true;
-    if (!kept_.add(piece)) {
-      report(io_, {"line ", Decimal(line_number_ + 1).text(), " is longer than ",
-                   Decimal(room_.text.size()).text(), " bytes"});
-      return false;
+    if (skipping_ || kept_.add(piece)) {
+      return;
     }
-    return true;
+    report(io_, {"line ", Decimal(line_number_ + 1).text(), " is longer than ",
+                 Decimal(room_.text.size()).text(), " bytes: skipped"});
+    skipping_ = true;
+    skipped_any_ = true;
   }
 
   void answer_line() {
@@ -145,16 +146,22 @@ class LineReader {
     if (line.ends_with('\r')) {
       line.remove_suffix(1);
     }
-    answers_.answer(line, ++line_number_);
+    ++line_number_;
+    if (!skipping_) {
+      answers_.answer(line, line_number_);
+    }
     kept_.clear();
     partial_ = false;
+    skipping_ = false;
   }
 
   Answers& answers_;
   const Io& io_;
   const Room& room_;
   Kept kept_;
-  bool partial_ = false;  // some of a line has come since the last LF
+  bool partial_ = false;   // some of a line has come since the last LF
+  bool skipping_ = false;  // the line outgrew its room: the rest of it is dropped
+  bool skipped_any_ = false;
   std::size_t line_number_ = 0;
 };
 
@@ -162,7 +169,9 @@ class LineReader {
 // quotes holding commas, line ends and doubled quotes. The header row names the
 // column (or the column is its number, from 1); each later record's field in it
 // is answered, with the line that the record begins on. Only that field is
-// kept, so memory stays flat however long the rows or the file.
+// kept, so memory stays flat however long the rows or the file; a record whose
+// field outgrows its room is reported and skipped, and the run then ends as a
+// failure.
 class CsvReader {
  public:
   CsvReader(Answers& answers, const Io& io, const Room& room, std::string_view column)
@@ -178,18 +187,17 @@ class CsvReader {
     return std::all_of(bytes.begin(), bytes.end(), [this](char c) { return step(c); });
   }
 
-  // False when the header lacked the column (after the report).
+  // False when the header lacked the column (after the report), or a record
+  // was skipped.
   bool finish() {
     if (cr_pending_) {
       cr_pending_ = false;
-      if (!add('\r')) {
-        return false;
-      }
+      add('\r');
     }
-    if (record_started_) {
-      return end_record();
+    if (record_started_ && !end_record()) {
+      return false;
     }
-    return true;
+    return !skipped_any_;
   }
 
  private:
@@ -220,9 +228,7 @@ class CsvReader {
         ++line_;
         return end_record();
       }
-      if (!add('\r')) {
-        return false;
-      }
+      add('\r');
     }
     switch (state_) {
       case State::kFieldStart:
@@ -240,11 +246,13 @@ class CsvReader {
           return true;
         }
         line_ += c == '\n' ? 1 : 0;
-        return add(c);
+        add(c);
+        return true;
       case State::kQuoteInQuoted:
         if (c == '"') {
           state_ = State::kQuoted;
-          return add('"');
+          add('"');
+          return true;
         }
         // A quote that ends the quotes; anything but a comma or a line end after
         // it is taken as it stands, as spreadsheets take it.
@@ -267,22 +275,24 @@ class CsvReader {
       ++line_;
       return end_record();
     }
-    return add(c);
+    add(c);
+    return true;
   }
 
-  bool add(char c) {
+  void add(char c) {
     if (header_) {
       name_matches_ =
           name_matches_ && name_at_ < column_name_.size() && column_name_[name_at_] == c;
       ++name_at_;
-      return true;
+      return;
     }
-    if (field_ != column_ || kept_.add({&c, 1})) {
-      return true;
+    if (field_ != column_ || skipping_ || kept_.add({&c, 1})) {
+      return;
     }
     report(io_, {"line ", Decimal(record_line_).text(), ": the field is longer than ",
-                 Decimal(room_.text.size()).text(), " bytes"});
-    return false;
+                 Decimal(room_.text.size()).text(), " bytes: skipped"});
+    skipping_ = true;
+    skipped_any_ = true;
   }
 
   void end_field() {
@@ -306,6 +316,8 @@ class CsvReader {
         report(io_, {"the header row has no column named ", column_name_});
         return false;
       }
+    } else if (skipping_) {
+      skipping_ = false;
     } else if (has_column_) {
       answers_.answer(kept_.text(), record_line_);
     } else {
@@ -332,6 +344,8 @@ class CsvReader {
   bool has_column_ = false;
   bool cr_pending_ = false;
   bool record_started_ = false;
+  bool skipping_ = false;  // the record's field outgrew its room: the record is dropped
+  bool skipped_any_ = false;
   std::size_t line_ = 0;         // the lines of input ended so far
   std::size_t record_line_ = 0;  // the line that the record began on, from 1
 };

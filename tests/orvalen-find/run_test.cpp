@@ -589,13 +589,27 @@ TEST(Find, AReadThatFailsIsReportedWithStatus2AfterWhatCameBefore) {
   EXPECT_EQ(result.out.find("\"ny\""), std::string::npos);
 }
 
+// A line longer than its room is reported and skipped, however the reads cut
+// it; every other line is answered, and the run ends with status 2.
 TEST(Find, ATextLongerThanItsRoomIsAnError) {
-  FakeIo io({"212\n", std::string(9, 'x') + "\n", "ny\n"});
-  const RunResult each = run_with({"--each"}, io, TestRoom(8));
-  EXPECT_EQ(each.status, kExitError);
-  EXPECT_EQ(each.err, "orvalen-find: line 2 is longer than 8 bytes\n");
-  EXPECT_TRUE(each.out.starts_with(R"({"input":"212")")) << each.out;
-  EXPECT_EQ(each.out.find("\"ny\""), std::string::npos);
+  const std::string input = "212\n" + std::string(9, 'x') + "\nny\n" + std::string(20, 'y');
+  for (const std::size_t chunk : {std::size_t{1}, std::size_t{5}, input.size()}) {
+    SCOPED_TRACE(chunk);
+    std::vector<std::string> chunks;
+    for (std::size_t at = 0; at < input.size(); at += chunk) {
+      chunks.push_back(input.substr(at, chunk));
+    }
+    FakeIo io(chunks);
+    const RunResult each = run_with({"--each"}, io, TestRoom(8));
+    EXPECT_EQ(each.status, kExitError);
+    EXPECT_EQ(each.err,
+              "orvalen-find: line 2 is longer than 8 bytes: skipped\n"
+              "orvalen-find: line 4 is longer than 8 bytes: skipped\n");
+    EXPECT_TRUE(each.out.starts_with(R"({"input":"212","line":1,)")) << each.out;
+    EXPECT_NE(each.out.find(R"({"input":"ny","line":3,)"), std::string::npos) << each.out;
+    EXPECT_EQ(each.out.find(R"("line":2,)"), std::string::npos) << each.out;
+    EXPECT_EQ(each.out.find(R"("line":4,)"), std::string::npos) << each.out;
+  }
 
   FakeIo fits({std::string(7, 'x') + "\r\n"});
   EXPECT_EQ(run_with({"--each"}, fits, TestRoom(8)).status, kExitNothingFound);
@@ -787,10 +801,16 @@ TEST(Find, CsvWithoutItsColumnIsAnError) {
       numbered.out,
       R"({"input":null,"line":2,"code":null,"place":null,"found_by":null,"kind":null,"source":null,"region":null,"country":null,"time_zones":null})"
       "\n");
-  FakeIo wide({"a,b\n\"" + std::string(9, 'x') + "\",44\n"});
+  // A record whose field outgrows its room is reported and skipped, the rest
+  // answered, and the run ends with status 2.
+  FakeIo wide({"a,b\n\"" + std::string(9, 'x') + "\n\",44\n44,x\n"});
   const RunResult over = run_with({"--each", "--directory", "--csv", "a"}, wide, TestRoom(8));
   EXPECT_EQ(over.status, kExitError);
-  EXPECT_EQ(over.err, "orvalen-find: line 2: the field is longer than 8 bytes\n");
+  EXPECT_EQ(over.err, "orvalen-find: line 2: the field is longer than 8 bytes: skipped\n");
+  EXPECT_EQ(
+      over.out,
+      R"({"input":"44","line":4,"code":"44","place":"United Kingdom","found_by":"code","kind":"country","source":"directory","region":null,"country":null,"time_zones":[]})"
+      "\n");
   for (const auto& arguments : std::vector<std::vector<std::string>>{
            {"--csv", "a"}, {"--each", "--directory", "--csv"}, {"--each", "--csv="}}) {
     SCOPED_TRACE(testing::PrintToString(arguments));
