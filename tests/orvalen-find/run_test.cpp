@@ -707,6 +707,10 @@ TEST(Find, EachDropsAByteOrderMarkAtTheStart) {
 TEST(Find, CsvAnswersTheColumnOfEachRow) {
   const std::string k44 =
       R"("code":"44","place":"United Kingdom","found_by":"number","kind":"country","source":"directory","region":null,"country":null,"time_zones":[]})";
+  // 44 as a code, on line 2: the column that each header row names.
+  const std::string code44 =
+      R"({"input":"44","line":2,"code":"44","place":"United Kingdom","found_by":"code","kind":"country","source":"directory","region":null,"country":null,"time_zones":[]})"
+      "\n";
   const std::string none =
       R"("code":null,"place":null,"found_by":null,"kind":null,"source":null,"region":null,"country":null,"time_zones":null})";
   struct Case {
@@ -737,8 +741,7 @@ TEST(Find, CsvAnswersTheColumnOfEachRow) {
       {"a quoted header name, compared exactly",
        {"--each", "--directory", "--csv", "Phone number"},
        "\"Phone number\",phone\n44,x\n",
-       R"({"input":"44","line":2,"code":"44","place":"United Kingdom","found_by":"code","kind":"country","source":"directory","region":null,"country":null,"time_zones":[]})"
-       "\n",
+       code44,
        0},
       {"a row without the column",
        {"--each", "--directory", "--csv", "phone"},
@@ -748,20 +751,17 @@ TEST(Find, CsvAnswersTheColumnOfEachRow) {
       {"a field that only begins the name, or that the name begins, is another column",
        {"--each", "--directory", "--csv", "place"},
        "pl,place,places\nx,44,y\n",
-       R"({"input":"44","line":2,"code":"44","place":"United Kingdom","found_by":"code","kind":"country","source":"directory","region":null,"country":null,"time_zones":[]})"
-       "\n",
+       code44,
        0},
       {"the name's end before the field's",
        {"--each", "--directory", "--csv", "place"},
        "places,place\nx,44\n",
-       R"({"input":"44","line":2,"code":"44","place":"United Kingdom","found_by":"code","kind":"country","source":"directory","region":null,"country":null,"time_zones":[]})"
-       "\n",
+       code44,
        0},
       {"of two columns of one name, the first",
        {"--each", "--directory", "--csv", "code"},
        "code,code\n44,33\n",
-       R"({"input":"44","line":2,"code":"44","place":"United Kingdom","found_by":"code","kind":"country","source":"directory","region":null,"country":null,"time_zones":[]})"
-       "\n",
+       code44,
        0},
       {"a header only", {"--each", "--directory", "--csv", "phone"}, "name,phone\r\n", "", 1},
       {"an empty input", {"--each", "--directory", "--csv", "phone"}, "", "", 1},
