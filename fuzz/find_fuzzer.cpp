@@ -144,10 +144,41 @@ std::string_view without_byte_order_mark(std::string_view input) {
   return input.starts_with("\xEF\xBB\xBF") ? input.substr(3) : input;
 }
 
+// Past a quoted field that starts at i (its closing quote), a doubled quote
+// inside it standing for a quote; the line count goes on over its line ends.
+std::size_t past_quoted_field(std::string_view text, std::size_t i, std::size_t& line) {
+  for (++i; i < text.size(); ++i) {
+    if (text[i] == '"' && (i + 1 == text.size() || text[i + 1] != '"')) {
+      break;
+    }
+    if (text[i] == '"') {
+      ++i;  // the doubled quote's second
+    } else if (text[i] == '\n') {
+      ++line;
+    }
+  }
+  return i + 1;  // past the closing quote
+}
+
+// The separator, read the plain way: the first comma, semicolon or tab of the
+// header row outside quotes (which only its first field can open before one),
+// else a comma.
+char csv_separator(std::string_view text) {
+  std::size_t line = 1;
+  std::size_t i = !text.empty() && text[0] == '"' ? past_quoted_field(text, 0, line) : 0;
+  for (; i < text.size() && text[i] != '\n'; ++i) {
+    if (text[i] == ',' || text[i] == ';' || text[i] == '\t') {
+      return text[i];
+    }
+  }
+  return ',';
+}
+
 // The lines that CSV's records begin on, from 1, read the plain way: the whole
 // text at once, a quote opening a quoted field only at the field's start, and a
 // doubled quote inside one standing for a quote.
 std::vector<std::size_t> csv_record_lines(std::string_view text) {
+  const char separator = csv_separator(text);
   std::vector<std::size_t> starts;
   std::size_t line = 1;
   std::size_t i = 0;
@@ -156,19 +187,9 @@ std::vector<std::size_t> csv_record_lines(std::string_view text) {
     bool record_over = false;
     while (!record_over && i < text.size()) {  // a field
       if (text[i] == '"') {
-        for (++i; i < text.size(); ++i) {
-          if (text[i] == '"' && (i + 1 == text.size() || text[i + 1] != '"')) {
-            break;
-          }
-          if (text[i] == '"') {
-            ++i;  // the doubled quote's second
-          } else if (text[i] == '\n') {
-            ++line;
-          }
-        }
-        ++i;  // the closing quote
+        i = past_quoted_field(text, i, line);
       }
-      for (; i < text.size() && text[i] != ',' && text[i] != '\n'; ++i) {
+      for (; i < text.size() && text[i] != separator && text[i] != '\n'; ++i) {
       }
       if (i < text.size() && text[i] == '\n') {
         ++line;
@@ -184,7 +205,7 @@ void check_csv(std::string_view input) {
   const std::array<const char*, 3> csv = {"--each", "--csv", "1"};
   const Run whole = run(csv, input, input.size() + 1);
   if (whole.status == 2) {
-    return;  // a field outgrew its room
+    return;  // a field outgrew its room, or a quote was never closed
   }
   std::vector<std::size_t> lines;
   for (std::size_t at = 0; at < whole.out.size();) {

@@ -166,12 +166,13 @@ class LineReader {
 };
 
 // RFC 4180 CSV: fields split by commas, a record ended by LF or CRLF, a field in
-// quotes holding commas, line ends and doubled quotes. The header row names the
-// column (or the column is its number, from 1); each later record's field in it
-// is answered, with the line that the record begins on. Only that field is
-// kept, so memory stays flat however long the rows or the file; a record whose
-// field outgrows its room is reported and skipped, and the run then ends as a
-// failure.
+// quotes holding commas, line ends and doubled quotes. The separator is the one
+// that the header row uses, the first comma, semicolon or tab outside quotes
+// (Excel writes semicolons where a comma is the decimal mark), else a comma. The header row names
+// the column (or the column is its number, from 1); each later record's field in it is answered,
+// with the line that the record begins on. Only that field is kept, so memory stays flat however
+// long the rows or the file; a record whose field outgrows its room is reported and skipped, and
+// the run then ends as a failure.
 class CsvReader {
  public:
   CsvReader(Answers& answers, const Io& io, const Room& room, std::string_view column)
@@ -187,9 +188,13 @@ class CsvReader {
     return std::all_of(bytes.begin(), bytes.end(), [this](char c) { return step(c); });
   }
 
-  // False when the header lacked the column (after the report), or a record
-  // was skipped.
+  // False when the header lacked the column, or a quote was never closed (after
+  // the report), or a record was skipped.
   bool finish() {
+    if (state_ == State::kQuoted) {
+      report(io_, {"line ", Decimal(quote_line_).text(), ": a quote that is never closed"});
+      return false;
+    }
     if (cr_pending_) {
       cr_pending_ = false;
       add('\r');
@@ -234,6 +239,7 @@ class CsvReader {
       case State::kFieldStart:
         if (c == '"') {
           state_ = State::kQuoted;
+          quote_line_ = line_ + 1;
           return true;
         }
         state_ = State::kUnquoted;
@@ -263,7 +269,10 @@ class CsvReader {
   }
 
   bool unquoted(char c) {
-    if (c == ',') {
+    if (header_ && separator_ == kNoSeparator && (c == ',' || c == ';' || c == '\t')) {
+      separator_ = c;
+    }
+    if (c == separator_ && separator_ != kNoSeparator) {
       end_field();
       return true;
     }
@@ -312,6 +321,7 @@ class CsvReader {
     end_field();
     if (header_) {
       header_ = false;
+      separator_ = separator_ == kNoSeparator ? ',' : separator_;
       if (column_ == kNone) {
         report(io_, {"the header row has no column named ", column_name_});
         return false;
@@ -346,6 +356,9 @@ class CsvReader {
   bool record_started_ = false;
   bool skipping_ = false;  // the record's field outgrew its room: the record is dropped
   bool skipped_any_ = false;
+  static constexpr char kNoSeparator = '\0';  // until the header row shows one
+  char separator_ = kNoSeparator;
+  std::size_t quote_line_ = 0;   // the line that the last quoted field began on
   std::size_t line_ = 0;         // the lines of input ended so far
   std::size_t record_line_ = 0;  // the line that the record began on, from 1
 };

@@ -763,6 +763,19 @@ TEST(Find, CsvAnswersTheColumnOfEachRow) {
        "code,code\n44,33\n",
        code44,
        0},
+      // The separator is the header row's first comma, semicolon or tab outside
+      // quotes, as Excel writes them; the others are then the field's.
+      {"semicolons, as Excel writes them where a comma is the decimal mark",
+       {"--each", "--directory", "--csv", "code"},
+       "\"a;b,c\";code\n1,5;44\n",
+       code44,
+       0},
+      {"tabs", {"--each", "--directory", "--csv", "2"}, "x\tcode\n1;2\t44\n", code44, 0},
+      {"a NUL is no separator",
+       {"--each", "--directory", "--csv", "2"},
+       std::string("a\0b,code\n\0,44\n", 14),
+       code44,
+       0},
       {"a header only", {"--each", "--directory", "--csv", "phone"}, "name,phone\r\n", "", 1},
       {"an empty input", {"--each", "--directory", "--csv", "phone"}, "", "", 1},
   };
@@ -794,6 +807,14 @@ TEST(Find, CsvWithoutItsColumnIsAnError) {
   const RunResult past = run_with({"--each", "--directory", "--csv", "18446744073709551617"}, huge);
   EXPECT_EQ(past.status, kExitError);
   EXPECT_EQ(past.err, "orvalen-find: the header row has no column named 18446744073709551617\n");
+  // A quote never closed is an error at the end, which names the line where its
+  // field began; the records before it are answered.
+  FakeIo open({"a,b\n44,x\n\"33\n,y\n"});
+  const RunResult unclosed = run_with({"--each", "--directory", "--csv", "a"}, open);
+  EXPECT_EQ(unclosed.status, kExitError);
+  EXPECT_EQ(unclosed.err, "orvalen-find: line 3: a quote that is never closed\n");
+  EXPECT_TRUE(unclosed.out.starts_with(R"({"input":"44","line":2,)")) << unclosed.out;
+  EXPECT_EQ(unclosed.out.find(R"("line":3)"), std::string::npos) << unclosed.out;
   FakeIo narrow({"a\n44\n"});
   const RunResult numbered = run_with({"--each", "--directory", "--csv", "2"}, narrow);
   EXPECT_EQ(numbered.status, kExitNothingFound);
