@@ -76,6 +76,36 @@ bool is_utf8(std::string_view bytes) {
   return well_formed;
 }
 
+// The input begins with UTF-16's byte order mark, in either order.
+bool is_marked_utf16(std::string_view input) {
+  return input.starts_with("\xFF\xFE") || input.starts_with("\xFE\xFF");
+}
+
+// Well-formed UTF-8 as UTF-16 with its byte order mark, in either order.
+std::string as_utf16(std::string_view utf8, bool little_endian) {
+  std::string bytes = little_endian ? "\xFF\xFE" : "\xFE\xFF";
+  const auto put = [&](unsigned unit) {
+    const auto low = static_cast<char>(unit & 0xFFU);
+    const auto high = static_cast<char>(unit >> 8U);
+    bytes += little_endian ? std::string{low, high} : std::string{high, low};
+  };
+  orvalen::Utf8Decoder decoder;
+  for (const char c : utf8) {
+    decoder.push(
+        static_cast<unsigned char>(c),
+        [&](std::uint32_t point) {
+          if (point < 0x10000U) {
+            put(point);
+          } else {
+            put(0xD800U + ((point - 0x10000U) >> 10U));
+            put(0xDC00U + ((point - 0x10000U) & 0x3FFU));
+          }
+        },
+        [] { orvalen::fuzz::require(false); });
+  }
+  return bytes;
+}
+
 // Today's records: each once, each line what its fields say, each mark within
 // its place; and find of both sources, the directory's records then these.
 void check_today(std::string_view text, const orvalen::Records& directory) {
@@ -250,14 +280,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                              }));
       at = end + 1;
     }
-    // A byte order mark at the start is no line's.
+    // A byte order mark at the start is no line's; UTF-16's bytes are no lines'.
     const std::string_view text = without_byte_order_mark(input);
     const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
                               (text.empty() || text.back() == '\n' ? 0 : 1);
-    orvalen::fuzz::require(objects >= lines);
+    orvalen::fuzz::require(is_marked_utf16(input) || objects >= lines);
     orvalen::fuzz::require(run(each, input, 7).out == whole.out);
   }
-  check_csv(input);
+  if (!is_marked_utf16(input)) {
+    check_csv(input);
+  }
+  // The same text as UTF-16 with its mark, in either order, reads the same.
+  if (whole.status != 2 && is_utf8(input) && !input.starts_with("\xEF\xBB\xBF")) {
+    for (const bool little_endian : {true, false}) {
+      orvalen::fuzz::require(run(each, as_utf16(input, little_endian), 5).out == whole.out);
+    }
+  }
   // The same bytes as arguments: options, text or both.
   const orvalen::fuzz::CommandLine line = orvalen::fuzz::split_arguments(data, size);
   const Run arguments = run(line.arguments, "212\n", 512);

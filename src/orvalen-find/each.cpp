@@ -8,6 +8,7 @@
 
 #include "core/orvalen.hpp"
 #include "core/records.hpp"
+#include "core/utf8.hpp"
 #include "io.hpp"
 #include "json.hpp"
 #include "options.hpp"
@@ -18,11 +19,157 @@ namespace orvalen::find_command {
 namespace {
 
 // A UTF-8 byte order mark, as Excel and Notepad begin a file with one.
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// What the input's first bytes say of its encoding: a byte order mark of UTF-8
+// (as Excel and Notepad write one) or of UTF-16 (Excel's "Unicode Text"), which
+// is dropped, or none. It decides as soon as the bytes allow, so that a line
+// typed at a terminal is answered at once: at most four bytes.
+enum class Encoding { kUndecided, kUtf8, kUtf16Le, kUtf16Be, kUtf16Unmarked };
 
-// The mark's first bytes, as many as came: no substr, which may throw, and the
-// command links no C++ runtime.
-constexpr std::string_view mark_start(std::size_t size) { return {kByteOrderMark.data(), size}; }
+class InputStart {
+ public:
+  // Takes what it needs of bytes to decide, and says how much.
+  std::size_t take(std::string_view bytes) {
+    std::size_t taken = 0;
+    while (taken < bytes.size() && encoding_ == Encoding::kUndecided) {
+      head_[size_++] = bytes[taken++];
+      if (size_ == head_.size() || !may_still_be_marked()) {
+        decide();
+      }
+    }
+    return taken;
+  }
+
+  // At the end of the input: what came is all there is.
+  void end() {
+    if (encoding_ == Encoding::kUndecided) {
+      decide();
+    }
+  }
+
+  [[nodiscard]] Encoding encoding() const { return encoding_; }
+  // The first bytes' text, after the mark.
+  [[nodiscard]] std::string_view rest() const { return {head_.data() + mark_, size_ - mark_}; }
+
+ private:
+  void decide() {
+    const std::string_view head(head_.data(), size_);
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(head[i]); };
+    if (head.starts_with("\xEF\xBB\xBF")) {
+      encoding_ = Encoding::kUtf8;
+      mark_ = 3;
+    } else if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF")) {
+      encoding_ = at(0) == 0xFF ? Encoding::kUtf16Le : Encoding::kUtf16Be;
+      mark_ = 2;
+    } else if (size_ == head_.size() && ((at(0) != 0 && at(1) == 0 && at(2) != 0 && at(3) == 0) ||
+                                         (at(0) == 0 && at(1) != 0 && at(2) == 0 && at(3) != 0))) {
+      encoding_ = Encoding::kUtf16Unmarked;  // a NUL every other byte
+    } else {
+      encoding_ = Encoding::kUtf8;
+    }
+  }
+
+  // The bytes so far begin a byte order mark, or UTF-16 without one.
+  [[nodiscard]] bool may_still_be_marked() const {
+    const std::string_view head(head_.data(), size_);
+    bool little = true;
+    bool big = true;
+    for (std::size_t i = 0; i < size_; ++i) {
+      const bool nul = head[i] == '\0';
+      little = little && nul == (i % 2 == 1);
+      big = big && nul == (i % 2 == 0);
+    }
+    return little || big || std::string_view("\xEF\xBB\xBF").starts_with(head) ||
+           std::string_view("\xFF\xFE").starts_with(head) ||
+           std::string_view("\xFE\xFF").starts_with(head);
+  }
+
+  std::array<char, 4> head_{};
+  std::size_t size_ = 0;
+  std::size_t mark_ = 0;
+  Encoding encoding_ = Encoding::kUndecided;
+};
+
+// UTF-16 in either byte order, a read at a time, as UTF-8: a unit may be split
+// between reads, and a surrogate pair too; a lone surrogate or a last odd byte
+// is U+FFFD, as a WHATWG TextDecoder makes it.
+class Utf16Input {
+ public:
+  explicit Utf16Input(bool little_endian) : little_endian_(little_endian) {}
+
+  // Hands the UTF-8 of bytes to take(piece), a piece at a time; false where
+  // take() was.
+  template <typename Take>
+  bool decode(std::string_view bytes, Take take) {
+    for (const char byte : bytes) {
+      if (!has_byte_) {
+        first_byte_ = static_cast<unsigned char>(byte);
+        has_byte_ = true;
+        continue;
+      }
+      has_byte_ = false;
+      const unsigned second = static_cast<unsigned char>(byte);
+      unit(little_endian_ ? first_byte_ | (second << 8U) : (first_byte_ << 8U) | second);
+      if (size_ + 2 * kMaxUtf8Bytes > utf8_.size() && !flush(take)) {
+        return false;
+      }
+    }
+    return flush(take);
+  }
+
+  // At the end of the input: what is left over is U+FFFD.
+  template <typename Take>
+  bool end(Take take) {
+    if (high_ != 0 || has_byte_) {
+      put(kReplacement);
+    }
+    high_ = 0;
+    has_byte_ = false;
+    return flush(take);
+  }
+
+ private:
+  static constexpr unsigned kReplacement = 0xFFFDU;
+
+  void unit(unsigned unit) {
+    const bool is_high = unit >= 0xD800U && unit < 0xDC00U;
+    const bool is_low = unit >= 0xDC00U && unit < 0xE000U;
+    if (high_ != 0 && is_low) {
+      put(0x10000U + ((high_ - 0xD800U) << 10U) + (unit - 0xDC00U));
+      high_ = 0;
+      return;
+    }
+    if (high_ != 0) {
+      put(kReplacement);
+      high_ = 0;
+    }
+    if (is_high) {
+      high_ = unit;
+    } else {
+      put(is_low ? kReplacement : unit);
+    }
+  }
+
+  void put(unsigned point) {
+    std::array<char, kMaxUtf8Bytes> bytes{};
+    const std::size_t size = utf8_of(point, bytes);
+    std::copy_n(bytes.begin(), size, utf8_.begin() + static_cast<std::ptrdiff_t>(size_));
+    size_ += size;
+  }
+
+  template <typename Take>
+  bool flush(Take take) {
+    const bool taken = size_ == 0 || take(std::string_view(utf8_.data(), size_));
+    size_ = 0;
+    return taken;
+  }
+
+  bool little_endian_;
+  unsigned first_byte_ = 0;
+  bool has_byte_ = false;
+  unsigned high_ = 0;  // a high surrogate waiting for its low one
+  std::array<char, 4096> utf8_{};
+  std::size_t size_ = 0;
+};
 
 // Each text's objects, with its line of input: what every reader of standard
 // input hands its texts to. A short text that came before is answered from what
@@ -363,13 +510,35 @@ class CsvReader {
   std::size_t record_line_ = 0;  // the line that the record began on, from 1
 };
 
-// Standard input to a reader, a read at a time, its byte order mark dropped.
-// Each read waits only after what came before it has been written.
+// Standard input to a reader, a read at a time, its byte order mark dropped and
+// UTF-16 read as UTF-8. Each read waits only after what came before it has
+// been written.
 template <typename Reader>
 Outcome read_all(Reader& reader, const Answers& answers, Output& out, const Io& io,
                  const Room& room) {
-  std::size_t mark_seen = 0;  // of the byte order mark's bytes, at the start
-  bool at_start = true;
+  InputStart start;
+  Utf16Input utf16(true);
+  const auto take = [&](std::string_view bytes) { return reader.take(bytes); };
+  // The bytes as the reader takes them, in the input's encoding.
+  const auto pass = [&](std::string_view bytes) {
+    switch (start.encoding()) {
+      case Encoding::kUtf16Le:
+      case Encoding::kUtf16Be:
+        return utf16.decode(bytes, take);
+      default:
+        return bytes.empty() || reader.take(bytes);
+    }
+  };
+  // Once the start is decided: its own bytes after the mark, or the report.
+  const auto begin = [&] {
+    if (start.encoding() == Encoding::kUtf16Unmarked) {
+      report(io, {"the input is UTF-16 without a byte order mark: save it as UTF-8, or as "
+                  "UTF-16 with one"});
+      return false;
+    }
+    utf16 = Utf16Input(start.encoding() == Encoding::kUtf16Le);
+    return pass(start.rest());
+  };
   for (;;) {
     out.flush();
     if (out.error() != 0) {
@@ -382,26 +551,23 @@ Outcome read_all(Reader& reader, const Answers& answers, Output& out, const Io& 
     }
     std::string_view bytes(room.input.data(), step.size);
     if (step.size == 0) {
-      // A start shorter than the mark, and nothing after it: its bytes are text.
-      const bool taken = !at_start || reader.take(mark_start(mark_seen));
-      const bool finished = taken && reader.finish();
+      const bool undecided = start.encoding() == Encoding::kUndecided;
+      start.end();
+      const bool ended =
+          (!undecided || begin()) && (start.encoding() == Encoding::kUtf8 || utf16.end(take));
+      const bool finished = ended && reader.finish();
       return {.found = answers.found(), .failed = !finished};
     }
-    if (at_start) {
-      while (!bytes.empty() && mark_seen < kByteOrderMark.size() &&
-             bytes.front() == kByteOrderMark[mark_seen]) {
-        bytes.remove_prefix(1);
-        ++mark_seen;
-      }
-      if (bytes.empty() && mark_seen < kByteOrderMark.size()) {
+    if (start.encoding() == Encoding::kUndecided) {
+      bytes.remove_prefix(start.take(bytes));
+      if (start.encoding() == Encoding::kUndecided) {
         continue;
       }
-      at_start = false;
-      if (mark_seen < kByteOrderMark.size() && !reader.take(mark_start(mark_seen))) {
+      if (!begin()) {
         return {.failed = true};
       }
     }
-    if (!reader.take(bytes)) {
+    if (!pass(bytes)) {
       return {.failed = true};
     }
   }

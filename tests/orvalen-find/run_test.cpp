@@ -702,6 +702,80 @@ TEST(Find, EachDropsAByteOrderMarkAtTheStart) {
       << second;
 }
 
+// UTF-16 in either order, with its byte order mark (Excel's "Unicode Text"):
+// each unit as its character, a pair as one, read as UTF-8 would be however the
+// reads cut it; a lone surrogate, or an odd last byte, is U+FFFD.
+std::string utf16(std::u16string_view units, bool little_endian) {
+  std::string bytes = little_endian ? "\xFF\xFE" : "\xFE\xFF";
+  for (const char16_t unit : units) {
+    const auto low = static_cast<char>(unit & 0xFFU);
+    const auto high = static_cast<char>(unit >> 8U);
+    bytes += little_endian ? std::string{low, high} : std::string{high, low};
+  }
+  return bytes;
+}
+
+TEST(Find, EachReadsUtf16WithAByteOrderMark) {
+  const std::u16string text = u"name\tphone\r\nx\t+44 20 7946 0958\r\n\U0001F600 boston\t44\n";
+  const std::string utf8 = "name\tphone\r\nx\t+44 20 7946 0958\r\n\xF0\x9F\x98\x80 boston\t44\n";
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"--each", "--directory"}, {"--each", "--csv", "phone"}}) {
+    FakeIo plain({utf8});
+    const RunResult expected = run_with(arguments, plain);
+    ASSERT_FALSE(expected.out.empty());
+    for (const bool little_endian : {true, false}) {
+      const std::string input = utf16(text, little_endian);
+      for (const std::size_t chunk : {std::size_t{1}, std::size_t{3}, input.size()}) {
+        SCOPED_TRACE(testing::PrintToString(arguments) + (little_endian ? " LE " : " BE ") +
+                     std::to_string(chunk));
+        std::vector<std::string> chunks;
+        for (std::size_t at = 0; at < input.size(); at += chunk) {
+          chunks.push_back(input.substr(at, chunk));
+        }
+        FakeIo io(chunks);
+        const RunResult result = run_with(arguments, io);
+        EXPECT_EQ(result.out, expected.out);
+        EXPECT_EQ(result.status, expected.status);
+      }
+    }
+  }
+  // A lone high surrogate, a lone low one, then a last odd byte: U+FFFD each.
+  FakeIo broken({utf16(u"a\xD800"
+                       u"b\xDC00\n",
+                       true) +
+                 "c"});
+  const std::string out = run_with({"--each", "--directory"}, broken).out;
+  EXPECT_NE(out.find("{\"input\":\"a\xEF\xBF\xBD"
+                     "b\xEF\xBF\xBD\",\"line\":1,"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("{\"input\":\"\xEF\xBF\xBD\",\"line\":2,"), std::string::npos) << out;
+}
+
+// UTF-16 without a mark, a NUL every other byte, is an error that says so; a
+// NUL in a line of UTF-8 is the line's.
+TEST(Find, EachSaysThatUtf16WithoutAMarkIsNotRead) {
+  for (const std::string& input : {std::string("4\0"
+                                               "4\0\n\0",
+                                               6),
+                                   std::string("\0"
+                                               "4\0"
+                                               "4\0\n",
+                                               6)}) {
+    FakeIo io({input});
+    const RunResult result = run_with({"--each"}, io);
+    EXPECT_EQ(result.status, kExitError);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+              "orvalen-find: the input is UTF-16 without a byte order mark: save it as UTF-8, or "
+              "as UTF-16 with one\n");
+  }
+  FakeIo nul({std::string("a\0b\n", 4)});
+  const RunResult line = run_with({"--each"}, nul);
+  EXPECT_EQ(line.status, kExitNothingFound);
+  EXPECT_TRUE(line.out.starts_with(R"({"input":"a\u0000b","line":1,)")) << line.out;
+}
+
 // --csv COLUMN: RFC 4180 records, the column named by the header row or by its
 // number; each row's field answered with the line that its record begins on.
 TEST(Find, CsvAnswersTheColumnOfEachRow) {
