@@ -51,11 +51,12 @@ case $shell in
         _orvalen_find
         printf "%s\n" "${COMPREPLY[@]}" | sort | xargs' bash "$folder/orvalen-find.bash" "$@"
     }
-    expect "orvalen-find --" "$(find_offers --)" "-- --all --csv --directory --each --help --json --today --version"
+    expect "orvalen-find --" "$(find_offers --)" "-- --all --csv --directory --each --help --json --separator --today --version"
     expect "orvalen-find --j" "$(find_offers --j)" "--json"
     expect "orvalen-find --json --a" "$(find_offers --json --a)" "--all"
     expect "orvalen-find: after the text too" "$(find_offers boston --j)" "--json"
     expect "orvalen-find: none for --csv's column" "$(find_offers --each --csv --)" ""
+    expect "orvalen-find: none for --separator's character" "$(find_offers --each --csv a --separator --)" ""
     expect "orvalen-find: none after --" "$(find_offers -- --)" ""
     ;;
   zsh)
@@ -167,7 +168,7 @@ case $shell in
       fish --no-config -c "source '$folder/orvalen-find.fish'; complete -C '$1'"
     }
     expect "orvalen-find --" "$(find_offers 'orvalen-find --' | cut -f1 | sort | xargs)" \
-      "--all --csv --directory --each --help --json --today --version"
+      "--all --csv --directory --each --help --json --separator --today --version"
     expect "orvalen-find --ea" "$(find_offers 'orvalen-find --ea')" \
       "$(printf -- '--each\tanswer each line of standard input as JSON Lines')"
     expect "all codes" "$(offers 'orvalen ' | wc -l)" "303"

@@ -171,7 +171,8 @@ function find(args, input = "", stdout = "pipe") {
 const usage =
   "usage: orvalen-find [--json] [--directory | --today] TEXT...\n" +
   "       orvalen-find [--json] [--directory | --today] --all\n" +
-  "       orvalen-find --each [--csv COLUMN] [--directory | --today] < INPUT\n";
+  "       orvalen-find --each [--csv COLUMN [--separator C]]\n" +
+  "                    [--directory | --today] < INPUT\n";
 const boston = "617 - Far Eastern Massachusetts (Only Boston and surrounding areas)";
 
 test("npx -p orvalen orvalen-find answers as the native command, with its statuses", () => {

@@ -315,20 +315,23 @@ class LineReader {
 // RFC 4180 CSV: fields split by commas, a record ended by LF or CRLF, a field in
 // quotes holding commas, line ends and doubled quotes. The separator is the one
 // that the header row uses, the first comma, semicolon or tab outside quotes
-// (Excel writes semicolons where a comma is the decimal mark), else a comma. The header row names
+// (Excel writes semicolons where a comma is the decimal mark), else a comma;
+// or the one that --separator names. The header row names
 // the column (or the column is its number, from 1); each later record's field in it is answered,
 // with the line that the record begins on. Only that field is kept, so memory stays flat however
 // long the rows or the file; a record whose field outgrows its room is reported and skipped, and
 // the run then ends as a failure.
 class CsvReader {
  public:
-  CsvReader(Answers& answers, const Io& io, const Room& room, std::string_view column)
+  CsvReader(Answers& answers, const Io& io, const Room& room, std::string_view column,
+            char separator)
       : answers_(answers),
         io_(io),
         room_(room),
         kept_(room.text),
         column_name_(column),
-        column_(column_number(column)) {}
+        column_(column_number(column)),
+        separator_(separator) {}
 
   // False once the run failed (after the report).
   bool take(std::string_view bytes) {
@@ -504,10 +507,10 @@ class CsvReader {
   bool skipping_ = false;  // the record's field outgrew its room: the record is dropped
   bool skipped_any_ = false;
   static constexpr char kNoSeparator = '\0';  // until the header row shows one
-  char separator_ = kNoSeparator;
-  std::size_t quote_line_ = 0;   // the line that the last quoted field began on
-  std::size_t line_ = 0;         // the lines of input ended so far
-  std::size_t record_line_ = 0;  // the line that the record began on, from 1
+  char separator_;                            // --separator's, else kNoSeparator
+  std::size_t quote_line_ = 0;                // the line that the last quoted field began on
+  std::size_t line_ = 0;                      // the lines of input ended so far
+  std::size_t record_line_ = 0;               // the line that the record began on, from 1
 };
 
 // Standard input to a reader, a read at a time, its byte order mark dropped and
@@ -588,7 +591,7 @@ Outcome answer_each(const Options& options, Output& out, const Io& io, const Roo
     LineReader lines(answers, io, room);
     return read_all(lines, answers, out, io, room);
   }
-  CsvReader rows(answers, io, room, options.csv_column);
+  CsvReader rows(answers, io, room, options.csv_column, options.csv_separator);
   return read_all(rows, answers, out, io, room);
 }
 

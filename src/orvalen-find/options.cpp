@@ -13,6 +13,10 @@ constexpr bool is_option(std::string_view argument) {
 
 constexpr std::string_view kCsv = "--csv";
 constexpr std::string_view kCsvIs = "--csv=";
+constexpr std::string_view kSeparator = "--separator";
+constexpr std::string_view kSeparatorIs = "--separator=";
+constexpr std::string_view kSeparatorNeeds =
+    "--separator needs one character, such as ; or a tab, that is no quote or line end";
 
 Options misuse(std::string_view problem, std::string_view argument = {}) {
   Options options;
@@ -26,8 +30,8 @@ Options misuse(std::string_view problem, std::string_view argument = {}) {
 
 bool is_text_argument(std::span<const char* const> arguments, const Options& options,
                       std::size_t at) {
-  return at > options.options_end ||
-         (at < options.options_end && at != options.csv_column_at && !is_option(arguments[at]));
+  return at > options.options_end || (at < options.options_end && at != options.csv_column_at &&
+                                      at != options.separator_at && !is_option(arguments[at]));
 }
 
 Options parse_options(std::span<const char* const> arguments) {
@@ -35,6 +39,7 @@ Options parse_options(std::span<const char* const> arguments) {
   bool all = false;
   bool each = false;
   bool csv = false;
+  bool separator = false;
   bool help = false;
   bool version = false;
   bool has_text = false;
@@ -71,6 +76,22 @@ Options parse_options(std::span<const char* const> arguments) {
         options.csv_column = argument;
         options.csv_column.remove_prefix(kCsvIs.size());  // no substr: it may throw
       }
+    } else if (argument == kSeparator || argument.starts_with(kSeparatorIs)) {
+      separator = true;
+      std::string_view value = argument;
+      if (argument == kSeparator) {
+        if (at + 1 == arguments.size()) {
+          return misuse(kSeparatorNeeds);
+        }
+        options.separator_at = ++at;
+        value = arguments[at];
+      } else {
+        value.remove_prefix(kSeparatorIs.size());  // no substr: it may throw
+      }
+      if (value.size() != 1 || value[0] == '"' || value[0] == '\n' || value[0] == '\r') {
+        return misuse(kSeparatorNeeds);
+      }
+      options.csv_separator = value[0];
     } else if (argument == "--help" || argument == "-h") {
       help = help || !version;
     } else if (argument == "--version") {
@@ -89,6 +110,8 @@ Options parse_options(std::span<const char* const> arguments) {
     return misuse("--all and --each cannot be given together");
   } else if (csv && !each) {
     return misuse("--csv goes with --each, which reads standard input");
+  } else if (separator && !csv) {
+    return misuse("--separator goes with --csv");
   } else if (csv && options.csv_column.empty()) {
     return misuse("--csv needs a COLUMN: a name of the header row, or a number from 1");
   } else if ((all || each) && has_text) {

@@ -14,7 +14,8 @@ namespace orvalen::find_command {
 inline constexpr std::string_view kUsage =
     "usage: orvalen-find [--json] [--directory | --today] TEXT...\n"
     "       orvalen-find [--json] [--directory | --today] --all\n"
-    "       orvalen-find --each [--csv COLUMN] [--directory | --today] < INPUT\n";
+    "       orvalen-find --each [--csv COLUMN [--separator C]]\n"
+    "                    [--directory | --today] < INPUT\n";
 
 inline constexpr std::string_view kHelpBody =
     "\n"
@@ -32,7 +33,9 @@ inline constexpr std::string_view kHelpBody =
     "  --each        answer each line of standard input as JSON Lines, the line\n"
     "                and its number first\n"
     "  --csv COLUMN  with --each: read CSV, and answer the field of each row in the\n"
-    "                column that the header row names COLUMN (or number COLUMN)\n"
+    "                column that the header row names COLUMN (or number COLUMN);\n"
+    "                its separator the header's first comma, semicolon or tab\n"
+    "  --separator C with --csv: fields are separated by the character C\n"
     "  -h, --help    show this help\n"
     "  --version     show the version\n"
     "  --            end the options: a text that begins with - follows it\n"
@@ -62,6 +65,10 @@ struct Options {
   // --csv COLUMN: the argument that names the column, and where it stands.
   std::string_view csv_column;
   std::size_t csv_column_at = kNone;
+  // --separator C: the CSV's separator, and where it stands; '\0' where the
+  // header row's own is taken.
+  char csv_separator = '\0';
+  std::size_t separator_at = kNone;
   std::size_t options_end = 0;  // where "--" stands, or the number of arguments
   // For kMisuse: what is wrong, and the argument it names, if one.
   std::string_view problem;

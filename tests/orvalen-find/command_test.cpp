@@ -27,7 +27,8 @@ using testing::StdoutTarget;
 const std::string kUsage =
     "usage: orvalen-find [--json] [--directory | --today] TEXT...\n"
     "       orvalen-find [--json] [--directory | --today] --all\n"
-    "       orvalen-find --each [--csv COLUMN] [--directory | --today] < INPUT\n";
+    "       orvalen-find --each [--csv COLUMN [--separator C]]\n"
+    "                    [--directory | --today] < INPUT\n";
 
 TEST(FindRun, AnswersWithStatusAsGrepDoes) {
   struct Case {

@@ -126,7 +126,8 @@ RunResult run_each(const std::string& input) {
 constexpr std::string_view kUsage =
     "usage: orvalen-find [--json] [--directory | --today] TEXT...\n"
     "       orvalen-find [--json] [--directory | --today] --all\n"
-    "       orvalen-find --each [--csv COLUMN] [--directory | --today] < INPUT\n";
+    "       orvalen-find --each [--csv COLUMN [--separator C]]\n"
+    "                    [--directory | --today] < INPUT\n";
 
 constexpr std::string_view k617 =
     "617 - Far Eastern Massachusetts (Only Boston and surrounding areas)";
@@ -148,6 +149,13 @@ TEST(Find, MisuseIsReportedWithTheUsageAndStatus2) {
       {{"--all", "--each"}, "--all and --each cannot be given together"},
       {{"--each", "--json", "--all"}, "--all and --each cannot be given together"},
       {{"--csv", "place", "212"}, "--csv goes with --each, which reads standard input"},
+      {{"--each", "--separator", ";"}, "--separator goes with --csv"},
+      {{"--each", "--csv", "a", "--separator"},
+       "--separator needs one character, such as ; or a tab, that is no quote or line end"},
+      {{"--each", "--csv", "a", "--separator=;;"},
+       "--separator needs one character, such as ; or a tab, that is no quote or line end"},
+      {{"--each", "--csv", "a", "--separator", "\""},
+       "--separator needs one character, such as ; or a tab, that is no quote or line end"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -845,6 +853,16 @@ TEST(Find, CsvAnswersTheColumnOfEachRow) {
        code44,
        0},
       {"tabs", {"--each", "--directory", "--csv", "2"}, "x\tcode\n1;2\t44\n", code44, 0},
+      {"--separator's, whatever the header holds",
+       {"--each", "--directory", "--csv", "2", "--separator", "|"},
+       "x,y|code\n1;2|44\n",
+       code44,
+       0},
+      {"--separator=C",
+       {"--separator=\t", "--each", "--directory", "--csv", "code"},
+       "a,b\tcode\n1,2\t44\n",
+       code44,
+       0},
       {"a NUL is no separator",
        {"--each", "--directory", "--csv", "2"},
        std::string("a\0b,code\n\0,44\n", 14),
