@@ -213,6 +213,17 @@ test("text outside ASCII is no code: nothing is found for it", async () => {
   }
 });
 
+test("a character beyond U+FFFF is one character, which ends a word", async () => {
+  await open(fileUrl);
+  const boston = ["617 - Far Eastern Massachusetts (Only Boston and surrounding areas)"];
+  for (const text of ["\u{1F600} boston", "boston\u{1F600}"]) {
+    await typeText(text);
+    assert.deepEqual(await shown(), [`1 place for “${text}”`, boston], text);
+  }
+  await typeText("bos\u{1F600}ton");
+  assert.deepEqual(await shown(), ["Nothing found for “bos\u{1F600}ton”"]);
+});
+
 test("text put in without a key press answers at once", async () => {
   await open(fileUrl);
   await page.evaluate(() => document.execCommand("insertText", false, "212"));
