@@ -88,8 +88,8 @@ case $shell in
         "PROMPT='$ '" 'orvalen() { :; }' >"$home/.zshrc"
       socket=$home/tmux
       screen() { tmux -S "$socket" capture-pane -p -t zsh; }
-      wait_for() {  # pattern: up to 5 seconds, for a loaded machine
-        for _ in $(seq 50); do screen | grep -q -- "$1" && return 0; sleep 0.1; done
+      wait_for() {  # pattern: up to 30 seconds, for a machine loaded by tests side by side
+        for _ in $(seq 300); do screen | grep -q -- "$1" && return 0; sleep 0.1; done
         return 1
       }
       ZDOTDIR=$home tmux -S "$socket" new-session -d -s zsh -x 100 -y 30 "zsh -i"
@@ -140,7 +140,7 @@ case $shell in
           done
         done
         tmux -S "$socket" send-keys -t zsh Tab
-        for _ in $(seq 50); do
+        for _ in $(seq 300); do  # up to 30 seconds, for a loaded machine
           tmux -S "$socket" capture-pane -p -t zsh | grep -q '^212 *--' && break
           sleep 0.1
         done
