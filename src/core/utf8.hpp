@@ -71,6 +71,14 @@ class Utf8Bytes {
   std::size_t next_ = 0;
 };
 
+// UTF-16's surrogates: a high one and the low one after it stand for one code
+// point past U+FFFF.
+constexpr bool is_high_surrogate(unsigned unit) { return unit >= 0xD800U && unit < 0xDC00U; }
+constexpr bool is_low_surrogate(unsigned unit) { return unit >= 0xDC00U && unit < 0xE000U; }
+constexpr unsigned point_of_surrogates(unsigned high, unsigned low) {
+  return 0x10000U + ((high - 0xD800U) << 10U) + (low - 0xDC00U);
+}
+
 // UTF-16 units as code points: a high surrogate and the low one after it are
 // one character, as the other languages' strings hold it (an emoji ends a word
 // as any character outside a place does); a lone surrogate stays a unit of its
@@ -83,12 +91,12 @@ class Utf16Points {
   constexpr unsigned next() {
     const unsigned unit = has_pending_ ? pending_ : units_.next();
     has_pending_ = false;
-    if (unit < kFirstHigh || unit >= kFirstLow || units_.over()) {
+    if (!is_high_surrogate(unit) || units_.over()) {
       return unit;
     }
     const unsigned low = units_.next();
-    if (low >= kFirstLow && low <= kLastLow) {
-      return 0x10000U + ((unit - kFirstHigh) << 10U) + (low - kFirstLow);
+    if (is_low_surrogate(low)) {
+      return point_of_surrogates(unit, low);
     }
     pending_ = low;
     has_pending_ = true;
@@ -98,10 +106,6 @@ class Utf16Points {
   [[nodiscard]] constexpr bool over() const { return !has_pending_ && units_.over(); }
 
  private:
-  static constexpr unsigned kFirstHigh = 0xD800U;
-  static constexpr unsigned kFirstLow = 0xDC00U;
-  static constexpr unsigned kLastLow = 0xDFFFU;
-
   Units units_;
   unsigned pending_ = 0;
   bool has_pending_ = false;
