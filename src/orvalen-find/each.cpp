@@ -18,7 +18,6 @@
 namespace orvalen::find_command {
 namespace {
 
-// A UTF-8 byte order mark, as Excel and Notepad begin a file with one.
 // What the input's first bytes say of its encoding: a byte order mark of UTF-8
 // (as Excel and Notepad write one) or of UTF-16 (Excel's "Unicode Text"), which
 // is dropped, or none. It decides as soon as the bytes allow, so that a line
@@ -51,36 +50,46 @@ class InputStart {
   [[nodiscard]] std::string_view rest() const { return {head_.data() + mark_, size_ - mark_}; }
 
  private:
+  struct Mark {
+    std::string_view bytes;
+    Encoding encoding;
+  };
+  static constexpr std::array<Mark, 3> kMarks = {{{"\xEF\xBB\xBF", Encoding::kUtf8},
+                                                  {"\xFF\xFE", Encoding::kUtf16Le},
+                                                  {"\xFE\xFF", Encoding::kUtf16Be}}};
+
+  [[nodiscard]] std::string_view head() const { return {head_.data(), size_}; }
+
   void decide() {
-    const std::string_view head(head_.data(), size_);
-    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(head[i]); };
-    if (head.starts_with("\xEF\xBB\xBF")) {
-      encoding_ = Encoding::kUtf8;
-      mark_ = 3;
-    } else if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF")) {
-      encoding_ = at(0) == 0xFF ? Encoding::kUtf16Le : Encoding::kUtf16Be;
-      mark_ = 2;
-    } else if (size_ == head_.size() && ((at(0) != 0 && at(1) == 0 && at(2) != 0 && at(3) == 0) ||
-                                         (at(0) == 0 && at(1) != 0 && at(2) == 0 && at(3) != 0))) {
-      encoding_ = Encoding::kUtf16Unmarked;  // a NUL every other byte
-    } else {
-      encoding_ = Encoding::kUtf8;
+    for (const Mark& mark : kMarks) {
+      if (head().starts_with(mark.bytes)) {
+        encoding_ = mark.encoding;
+        mark_ = mark.bytes.size();
+        return;
+      }
     }
+    encoding_ = size_ == head_.size() && nul_every_other_byte() ? Encoding::kUtf16Unmarked
+                                                                : Encoding::kUtf8;
   }
 
   // The bytes so far begin a byte order mark, or UTF-16 without one.
   [[nodiscard]] bool may_still_be_marked() const {
-    const std::string_view head(head_.data(), size_);
+    return nul_every_other_byte() ||
+           std::any_of(kMarks.begin(), kMarks.end(),
+                       [&](const Mark& mark) { return mark.bytes.starts_with(head()); });
+  }
+
+  // Each byte so far is a NUL where the other ones are not: ASCII as UTF-16, in
+  // either order.
+  [[nodiscard]] bool nul_every_other_byte() const {
     bool little = true;
     bool big = true;
     for (std::size_t i = 0; i < size_; ++i) {
-      const bool nul = head[i] == '\0';
+      const bool nul = head_[i] == '\0';
       little = little && nul == (i % 2 == 1);
       big = big && nul == (i % 2 == 0);
     }
-    return little || big || std::string_view("\xEF\xBB\xBF").starts_with(head) ||
-           std::string_view("\xFF\xFE").starts_with(head) ||
-           std::string_view("\xFE\xFF").starts_with(head);
+    return little || big;
   }
 
   std::array<char, 4> head_{};
@@ -94,12 +103,10 @@ class InputStart {
 // is U+FFFD, as a WHATWG TextDecoder makes it.
 class Utf16Input {
  public:
-  explicit Utf16Input(bool little_endian) : little_endian_(little_endian) {}
-
   // Hands the UTF-8 of bytes to take(piece), a piece at a time; false where
   // take() was.
   template <typename Take>
-  bool decode(std::string_view bytes, Take take) {
+  bool decode(std::string_view bytes, bool little_endian, Take take) {
     for (const char byte : bytes) {
       if (!has_byte_) {
         first_byte_ = static_cast<unsigned char>(byte);
@@ -108,7 +115,7 @@ class Utf16Input {
       }
       has_byte_ = false;
       const unsigned second = static_cast<unsigned char>(byte);
-      unit(little_endian_ ? first_byte_ | (second << 8U) : (first_byte_ << 8U) | second);
+      unit(little_endian ? first_byte_ | (second << 8U) : (first_byte_ << 8U) | second);
       if (size_ + 2 * kMaxUtf8Bytes > utf8_.size() && !flush(take)) {
         return false;
       }
@@ -131,10 +138,8 @@ class Utf16Input {
   static constexpr unsigned kReplacement = 0xFFFDU;
 
   void unit(unsigned unit) {
-    const bool is_high = unit >= 0xD800U && unit < 0xDC00U;
-    const bool is_low = unit >= 0xDC00U && unit < 0xE000U;
-    if (high_ != 0 && is_low) {
-      put(0x10000U + ((high_ - 0xD800U) << 10U) + (unit - 0xDC00U));
+    if (high_ != 0 && is_low_surrogate(unit)) {
+      put(point_of_surrogates(high_, unit));
       high_ = 0;
       return;
     }
@@ -142,10 +147,10 @@ class Utf16Input {
       put(kReplacement);
       high_ = 0;
     }
-    if (is_high) {
+    if (is_high_surrogate(unit)) {
       high_ = unit;
     } else {
-      put(is_low ? kReplacement : unit);
+      put(is_low_surrogate(unit) ? kReplacement : unit);
     }
   }
 
@@ -163,7 +168,6 @@ class Utf16Input {
     return taken;
   }
 
-  bool little_endian_;
   unsigned first_byte_ = 0;
   bool has_byte_ = false;
   unsigned high_ = 0;  // a high surrogate waiting for its low one
@@ -316,11 +320,11 @@ class LineReader {
 // quotes holding commas, line ends and doubled quotes. The separator is the one
 // that the header row uses, the first comma, semicolon or tab outside quotes
 // (Excel writes semicolons where a comma is the decimal mark), else a comma;
-// or the one that --separator names. The header row names
-// the column (or the column is its number, from 1); each later record's field in it is answered,
-// with the line that the record begins on. Only that field is kept, so memory stays flat however
-// long the rows or the file; a record whose field outgrows its room is reported and skipped, and
-// the run then ends as a failure.
+// or the one that --separator names. The header row names the column (or the
+// column is its number, from 1); each later record's field in it is answered,
+// with the line that the record begins on. Only that field is kept, so memory
+// stays flat however long the rows or the file; a record whose field outgrows
+// its room is reported and skipped, and the run then ends as a failure.
 class CsvReader {
  public:
   CsvReader(Answers& answers, const Io& io, const Room& room, std::string_view column,
@@ -520,14 +524,14 @@ template <typename Reader>
 Outcome read_all(Reader& reader, const Answers& answers, Output& out, const Io& io,
                  const Room& room) {
   InputStart start;
-  Utf16Input utf16(true);
+  Utf16Input utf16;
   const auto take = [&](std::string_view bytes) { return reader.take(bytes); };
   // The bytes as the reader takes them, in the input's encoding.
   const auto pass = [&](std::string_view bytes) {
     switch (start.encoding()) {
       case Encoding::kUtf16Le:
       case Encoding::kUtf16Be:
-        return utf16.decode(bytes, take);
+        return utf16.decode(bytes, start.encoding() == Encoding::kUtf16Le, take);
       default:
         return bytes.empty() || reader.take(bytes);
     }
@@ -539,7 +543,6 @@ Outcome read_all(Reader& reader, const Answers& answers, Output& out, const Io& 
                   "UTF-16 with one"});
       return false;
     }
-    utf16 = Utf16Input(start.encoding() == Encoding::kUtf16Le);
     return pass(start.rest());
   };
   for (;;) {
