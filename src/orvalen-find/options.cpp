@@ -13,10 +13,33 @@ constexpr bool is_option(std::string_view argument) {
 
 constexpr std::string_view kCsv = "--csv";
 constexpr std::string_view kCsvIs = "--csv=";
+constexpr std::string_view kCsvNeeds =
+    "--csv needs a COLUMN: a name of the header row, or a number from 1";
 constexpr std::string_view kSeparator = "--separator";
 constexpr std::string_view kSeparatorIs = "--separator=";
 constexpr std::string_view kSeparatorNeeds =
     "--separator needs one character, such as ; or a tab, that is no quote or line end";
+
+// An option's value: the argument after it (at moves onto it, and value_at is
+// where it stands), or what follows NAME= in the same argument.
+struct OptionValue {
+  std::string_view value;
+  bool missing = false;
+};
+
+OptionValue value_of(std::span<const char* const> arguments, std::size_t& at,
+                     std::string_view name_is, std::size_t& value_at) {
+  std::string_view argument = arguments[at];
+  if (argument.starts_with(name_is)) {
+    argument.remove_prefix(name_is.size());  // no substr: it may throw
+    return {.value = argument};
+  }
+  if (at + 1 == arguments.size()) {
+    return {.value = {}, .missing = true};
+  }
+  value_at = ++at;
+  return {.value = arguments[at]};
+}
 
 Options misuse(std::string_view problem, std::string_view argument = {}) {
   Options options;
@@ -66,28 +89,15 @@ Options parse_options(std::span<const char* const> arguments) {
       each = true;
     } else if (argument == kCsv || argument.starts_with(kCsvIs)) {
       csv = true;
-      if (argument == kCsv) {
-        if (at + 1 == arguments.size()) {
-          return misuse("--csv needs a COLUMN: a name of the header row, or a number from 1");
-        }
-        options.csv_column_at = ++at;
-        options.csv_column = arguments[at];
-      } else {
-        options.csv_column = argument;
-        options.csv_column.remove_prefix(kCsvIs.size());  // no substr: it may throw
+      const OptionValue column = value_of(arguments, at, kCsvIs, options.csv_column_at);
+      if (column.missing) {
+        return misuse(kCsvNeeds);
       }
+      options.csv_column = column.value;
     } else if (argument == kSeparator || argument.starts_with(kSeparatorIs)) {
       separator = true;
-      std::string_view value = argument;
-      if (argument == kSeparator) {
-        if (at + 1 == arguments.size()) {
-          return misuse(kSeparatorNeeds);
-        }
-        options.separator_at = ++at;
-        value = arguments[at];
-      } else {
-        value.remove_prefix(kSeparatorIs.size());  // no substr: it may throw
-      }
+      const std::string_view value =
+          value_of(arguments, at, kSeparatorIs, options.separator_at).value;
       if (value.size() != 1 || value[0] == '"' || value[0] == '\n' || value[0] == '\r') {
         return misuse(kSeparatorNeeds);
       }
@@ -113,7 +123,7 @@ Options parse_options(std::span<const char* const> arguments) {
   } else if (separator && !csv) {
     return misuse("--separator goes with --csv");
   } else if (csv && options.csv_column.empty()) {
-    return misuse("--csv needs a COLUMN: a name of the header row, or a number from 1");
+    return misuse(kCsvNeeds);
   } else if ((all || each) && has_text) {
     return misuse(all ? "--all takes no text" : "--each takes no text: it reads standard input");
   } else if (all || each) {
