@@ -125,6 +125,13 @@ class Pipe {
   std::array<int, 2> ends_{-1, -1};
 };
 
+// Ends a child that runs on past what a test allows, and fails the test.
+[[noreturn]] void stop(pid_t pid, const char* why) {
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  throw std::runtime_error(why);
+}
+
 // Reads the child's stdout and stderr pipes until both close or the deadline passes.
 void collect(Pipe& out, Pipe& err, bool reader_leaves, Outcome& outcome, pid_t pid) {
   const auto deadline = std::chrono::steady_clock::now() + kDeadline;
@@ -134,9 +141,7 @@ void collect(Pipe& out, Pipe& err, bool reader_leaves, Outcome& outcome, pid_t p
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
-      throw std::runtime_error("the child did not end in time");
+      stop(pid, "the child did not end in time");
     }
     std::array<pollfd, 2> fds{
         {{out_open ? out.read_end() : -1, POLLIN, 0}, {err_open ? err.read_end() : -1, POLLIN, 0}}};
@@ -153,9 +158,7 @@ void collect(Pipe& out, Pipe& err, bool reader_leaves, Outcome& outcome, pid_t p
       err_open = read_some(err.read_end(), outcome.err, 4096);
     }
     if (outcome.out.size() + outcome.err.size() > kMostOutput) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
-      throw std::runtime_error("the child wrote more than 64 MiB");
+      stop(pid, "the child wrote more than 64 MiB");
     }
   }
 }
