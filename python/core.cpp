@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <span>
 #include <string_view>
 
@@ -504,6 +505,315 @@ PyObject* find(PyObject* module, PyObject* const* arguments, Py_ssize_t count, P
   return list;
 }
 
+// ---- find_all() ----
+
+// find_all() takes its texts a batch at a time: each batch's texts read with
+// the interpreter's lock held, found without it (so that other threads run
+// meanwhile), then made rows with it again. Beyond the rows made, memory holds
+// one batch's texts and records.
+inline constexpr std::size_t kBatchTexts = 1024;
+
+// The columns of find_all()'s rows, in order, after the text's position where
+// every record is a row.
+inline constexpr std::array<const char*, 8> kRowColumns = {
+    "code", "place", "kind", "found_by", "source", "region", "country", "time_zone"};
+
+// What a batch holds: its texts (each a reference held, and its UTF-8 bytes),
+// the records that each found, and a room for finding.
+struct Batch {
+  std::array<PyObject*, kBatchTexts> texts;
+  std::array<std::string_view, kBatchTexts> bytes;
+  // A text's own UTF-8, made here where CPython's cannot be (a lone surrogate),
+  // as the core's reading of code points makes it; freed with the batch.
+  std::array<char*, kBatchTexts> made_bytes;
+  std::array<std::size_t, kBatchTexts + 1> first_found;  // each text's, in found
+  std::size_t count;
+  orvalen::FoundLine* found;
+  std::size_t found_room;
+  std::size_t kept;
+  orvalen::Records records;
+};
+
+// A lone surrogate's text as the core reads code points into UTF-8 bytes: a new
+// buffer of PyMem_Malloc, or nullptr (with Python's error set).
+char* made_utf8_of(PyObject* text, std::size_t& size) {
+  const Py_ssize_t length = PyUnicode_GetLength(text);
+  auto* const made =
+      static_cast<char*>(PyMem_Malloc(static_cast<std::size_t>(length) * orvalen::kMaxUtf8Bytes + 1));
+  if (made == nullptr) {
+    PyErr_NoMemory();
+    return nullptr;
+  }
+  orvalen::Utf8Bytes bytes{CodePoints(text)};
+  size = 0;
+  while (!bytes.over()) {
+    made[size++] = bytes.next();
+  }
+  return made;
+}
+
+void empty_batch(Batch& batch) {
+  for (std::size_t i = 0; i < batch.count; ++i) {
+    Py_DECREF(batch.texts[i]);
+    PyMem_Free(batch.made_bytes[i]);
+  }
+  batch.count = 0;
+}
+
+// Takes the next text into the batch; false where it is not a str (a TypeError
+// naming its position) or its bytes could not be had.
+bool take_text(Batch& batch, PyObject* text, Py_ssize_t position) {
+  if (!PyUnicode_Check(text)) {
+    PyObject* name = PyType_GetName(Py_TYPE(text));
+    if (name != nullptr) {
+      PyErr_Format(PyExc_TypeError, "orvalen: find_all() takes str texts, not %.200U (at %zd)",
+                   name, position);
+      Py_DECREF(name);
+    }
+    Py_DECREF(text);
+    return false;
+  }
+  const std::size_t at = batch.count;
+  Py_ssize_t size = 0;
+  const char* utf8 = PyUnicode_AsUTF8AndSize(text, &size);
+  batch.made_bytes[at] = nullptr;
+  if (utf8 == nullptr) {
+    // Only a lone surrogate stops CPython's UTF-8; the core reads it as it is.
+    PyErr_Clear();
+    std::size_t made_size = 0;
+    batch.made_bytes[at] = made_utf8_of(text, made_size);
+    if (batch.made_bytes[at] == nullptr) {
+      Py_DECREF(text);
+      return false;
+    }
+    utf8 = batch.made_bytes[at];
+    size = static_cast<Py_ssize_t>(made_size);
+  }
+  batch.texts[at] = text;
+  batch.bytes[at] = {utf8, static_cast<std::size_t>(size)};
+  batch.count = at + 1;
+  return true;
+}
+
+// Finds the batch's texts from the one at, with no Python object touched, so
+// that the interpreter's lock may be released, keeping each text's records (its
+// first only, where that is all that is asked); stops before a text whose
+// records might not have room. Where it stopped.
+template <orvalen::Sources kSources>
+std::size_t find_batch(Batch& batch, std::size_t at, bool every) {
+  const std::size_t most = every ? orvalen::Records::kCapacity : 1;
+  for (; at < batch.count && batch.kept + most <= batch.found_room; ++at) {
+    batch.first_found[at] = batch.kept;
+    orvalen::find_records_into<kSources>(batch.records, batch.bytes[at], orvalen::built::kLines);
+    const std::span<const orvalen::FoundLine> lines = batch.records.lines();
+    const std::size_t keeping = std::min(lines.size(), most);
+    std::copy_n(lines.begin(), keeping, batch.found + batch.kept);
+    batch.kept += keeping;
+  }
+  batch.first_found[at] = batch.kept;
+  return at;
+}
+
+// Room for the records of at least one more text, made with the lock held;
+// false (with Python's error set) where it cannot be had.
+bool grow_found(Batch& batch, bool every) {
+  const std::size_t most = every ? orvalen::Records::kCapacity : 1;
+  const std::size_t room = std::max({2 * batch.found_room, batch.kept + most, kBatchTexts});
+  auto* const grown = static_cast<orvalen::FoundLine*>(
+      PyMem_Realloc(batch.found, room * sizeof(orvalen::FoundLine)));
+  if (grown == nullptr) {
+    PyErr_NoMemory();
+    return false;
+  }
+  batch.found = grown;
+  batch.found_room = room;
+  return true;
+}
+
+// Every text of the batch found, the lock released while the core works.
+template <orvalen::Sources kSources>
+bool find_whole_batch(Batch& batch, bool every) {
+  batch.kept = 0;
+  std::size_t at = 0;
+  for (;;) {
+    PyThreadState* const released = PyEval_SaveThread();
+    at = find_batch<kSources>(batch, at, every);
+    PyEval_RestoreThread(released);
+    if (at == batch.count) {
+      return true;
+    }
+    if (!grow_found(batch, every)) {
+      return false;
+    }
+  }
+}
+
+// A new reference to a today record's first time zone; None for none.
+PyObject* first_time_zone(State& state, const orvalen::FoundLine& found,
+                          const orvalen::Record& record) {
+  if (!is_today(found) || record.time_zones.empty()) {
+    return new_reference(Py_None);
+  }
+  PyObject* zones = time_zones_in(state.time_zones[today_record_of(found)], record.time_zones);
+  if (zones == nullptr) {
+    return nullptr;
+  }
+  PyObject* first = new_reference(PyTuple_GetItem(zones, 0));
+  Py_DECREF(zones);
+  return first;
+}
+
+// Appends one row to the columns: the record's fields, or None in each where
+// there is no record; false where that failed (with Python's error set).
+bool append_row(State& state, Batch& batch, std::span<PyObject* const> columns,
+                const orvalen::FoundLine* found) {
+  std::array<PyObject*, kRowColumns.size()> fields{};
+  if (found == nullptr) {
+    fields.fill(Py_None);
+    for (PyObject* field : fields) {
+      Py_INCREF(field);
+    }
+  } else {
+    batch.records.start_over(orvalen::built::kLines, &orvalen::today::kTodayTables);
+    batch.records.add(*found);
+    const orvalen::Record record = batch.records[0];
+    const std::size_t slot = record_slot(*found);
+    const std::array<PyObject*, 4> added = source_fields_of(state, *found, record);
+    Py_XDECREF(added[3]);  // all the zones; the row has the first
+    fields = {str_in(state.codes[slot], record.code),
+              str_in(state.places[slot], record.place),
+              new_reference(state.kinds[static_cast<std::size_t>(record.kind)]),
+              new_reference(state.found_by[static_cast<std::size_t>(record.found_by)]),
+              added[0],
+              added[1],
+              added[2],
+              first_time_zone(state, *found, record)};
+  }
+  bool ok = true;
+  for (std::size_t c = 0; c < fields.size(); ++c) {
+    ok = ok && fields[c] != nullptr && PyList_Append(columns[c], fields[c]) == 0;
+    Py_XDECREF(fields[c]);
+  }
+  if (!ok && PyErr_Occurred() == nullptr) {
+    PyErr_NoMemory();
+  }
+  return ok;
+}
+
+// The batch's rows, appended to the columns (the position's first where every
+// record is a row); false where that failed.
+bool append_rows(State& state, Batch& batch, std::span<PyObject* const> columns, bool every,
+                 Py_ssize_t first_position) {
+  for (std::size_t i = 0; i < batch.count; ++i) {
+    const std::size_t first = batch.first_found[i];
+    const std::size_t end = batch.first_found[i + 1];
+    if (!every) {
+      if (!append_row(state, batch, columns, first < end ? &batch.found[first] : nullptr)) {
+        return false;
+      }
+      continue;
+    }
+    for (std::size_t r = first; r < end; ++r) {
+      PyObject* position = PyLong_FromSsize_t(first_position + static_cast<Py_ssize_t>(i));
+      const bool appended = position != nullptr && PyList_Append(columns[0], position) == 0;
+      Py_XDECREF(position);
+      if (!appended || !append_row(state, batch, columns.subspan(1), &batch.found[r])) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// A new dict of the columns' names to new lists; nullptr where it cannot be made.
+PyObject* new_columns(std::array<PyObject*, kRowColumns.size() + 1>& lists, bool every) {
+  PyObject* columns = PyDict_New();
+  std::size_t c = 0;
+  const auto add = [&](const char* name) {
+    lists[c] = PyList_New(0);
+    const bool added = lists[c] != nullptr && PyDict_SetItemString(columns, name, lists[c]) == 0;
+    Py_XDECREF(lists[c]);  // the dict holds it
+    ++c;
+    return added;
+  };
+  bool ok = columns != nullptr && (!every || add("position"));
+  for (const char* name : kRowColumns) {
+    ok = ok && add(name);
+  }
+  if (!ok) {
+    Py_XDECREF(columns);
+    return nullptr;
+  }
+  return columns;
+}
+
+template <orvalen::Sources kSources>
+PyObject* find_all_of(State& state, PyObject* iterator, Batch& batch, bool every) {
+  std::array<PyObject*, kRowColumns.size() + 1> lists{};
+  PyObject* columns = new_columns(lists, every);
+  const std::span<PyObject* const> row_columns(lists.data(), kRowColumns.size() + (every ? 1 : 0));
+  Py_ssize_t position = 0;
+  bool ok = columns != nullptr;
+  bool more = true;
+  while (ok && more) {
+    const Py_ssize_t batch_start = position;
+    while (batch.count < kBatchTexts) {
+      PyObject* text = PyIter_Next(iterator);
+      if (text == nullptr) {
+        more = false;
+        break;
+      }
+      if (!take_text(batch, text, position++)) {
+        ok = false;
+        break;
+      }
+    }
+    ok = ok && PyErr_Occurred() == nullptr;
+    ok = ok && find_whole_batch<kSources>(batch, every);
+    ok = ok && append_rows(state, batch, row_columns, every, batch_start);
+    empty_batch(batch);
+  }
+  if (!ok) {
+    Py_XDECREF(columns);
+    return nullptr;
+  }
+  return columns;
+}
+
+// find_all(texts, source, every): the package's find_all() checks the keywords.
+PyObject* find_all(PyObject* module, PyObject* const* arguments, Py_ssize_t count) {
+  State& state = state_of(module);
+  orvalen::Sources sources = orvalen::Sources::kBoth;
+  if (count != 3) {
+    return PyErr_Format(PyExc_TypeError, "orvalen: find_all(texts, source, every)");
+  }
+  const int every = PyObject_IsTrue(arguments[2]);
+  if (every < 0 || !read_sources(state, arguments[1], sources)) {
+    return nullptr;
+  }
+  PyObject* iterator = PyObject_GetIter(arguments[0]);
+  if (iterator == nullptr) {
+    return nullptr;
+  }
+  auto* const batch = static_cast<Batch*>(PyMem_Malloc(sizeof(Batch)));
+  if (batch == nullptr) {
+    Py_DECREF(iterator);
+    return PyErr_NoMemory();
+  }
+  new (batch) Batch{};
+  PyObject* columns =
+      sources == orvalen::Sources::kBoth
+          ? find_all_of<orvalen::Sources::kBoth>(state, iterator, *batch, every != 0)
+      : sources == orvalen::Sources::kTodayOnly
+          ? find_all_of<orvalen::Sources::kTodayOnly>(state, iterator, *batch, every != 0)
+          : find_all_of<orvalen::Sources::kDirectoryOnly>(state, iterator, *batch, every != 0);
+  empty_batch(*batch);
+  PyMem_Free(batch->found);
+  PyMem_Free(batch);
+  Py_DECREF(iterator);
+  return columns;
+}
+
 PyObject* entries(PyObject* module, PyObject* /*unused*/) {
   return new_reference(state_of(module).entries);
 }
@@ -791,6 +1101,12 @@ PyMethodDef methods[] = {
      "of Record: the directory's lines that lookup(), lookup_number() and search() give, in that "
      "order, then today's records of the same questions, each once; source='directory' or "
      "'today' asks one."},
+    {"find_all",
+     reinterpret_cast<PyCFunction>(                // NOLINT(*-reinterpret-cast)
+         reinterpret_cast<void (*)()>(find_all)),  // NOLINT(*-reinterpret-cast)
+     METH_FASTCALL,
+     "find_all(texts, source, every, /)\n--\n\nfind() of many texts, as columns: orvalen.find_all "
+     "is its front."},
     {"entries", entries, METH_NOARGS,
      "entries()\n--\n\nEvery (key, lines) of the directory, in its order."},
     {"command_answer", command_answer, METH_O,

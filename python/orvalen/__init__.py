@@ -16,16 +16,57 @@ core as the orvalen command:
 orvalen.Record(code='212', place='Morocco', line='212 - Morocco', kind='country', found_by='code', marks=(), source='directory', region=None, country=None, time_zones=())
 """
 
+from collections.abc import Iterable
+from typing import Literal
+
+from orvalen import _core
 from orvalen._core import VERSION as __version__
 from orvalen._core import Record, answer, entries, find, lookup, lookup_number, search
 
-__all__ = ["Record", "answer", "entries", "find", "lookup", "lookup_number", "search", "__version__"]
+__all__ = [
+    "Record",
+    "answer",
+    "entries",
+    "find",
+    "find_all",
+    "lookup",
+    "lookup_number",
+    "search",
+    "__version__",
+]
 
 # They are this package's functions: an error names them as orvalen.lookup and
 # the like, not by the compiled module that defines them.
 for _function in (answer, entries, find, lookup, lookup_number, search):
     _function.__module__ = __name__
 del _function
+
+
+def find_all(
+    texts: "Iterable[str]",
+    /,
+    *,
+    source: 'Literal["directory", "today"] | None' = None,
+    every: bool = False,
+) -> "dict[str, list[object]]":
+    """find() of many texts at once, as columns for a dataframe.
+
+    One row for each text, in order: the fields of the first record that
+    find(text, source=source) gives (code, place, kind, found_by, source,
+    region, country, and time_zone, its first time zone), or None in each
+    where it gives none. With every=True, one row for each record of each
+    text, after a position column (the text's, from 0); a text that finds
+    nothing has no row. The core finds a batch of texts at a time with the
+    interpreter's lock released, so threads find side by side.
+
+    >>> columns = find_all(["+44 20 7946 0958", "nowhere", "boston"])
+    >>> columns["code"], columns["found_by"]
+    (['44', None, '617'], ['number', None, 'place'])
+
+    Raises TypeError where a text is not a str (naming its position), and
+    ValueError for a source that is neither name.
+    """
+    return _core.find_all(texts, source, every)
 
 
 # The rest of a named tuple's API, as collections.namedtuple gives it, on the

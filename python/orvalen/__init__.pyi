@@ -138,3 +138,28 @@ def find(text: str, /, *, source: Literal["directory", "today"] | None = None) -
     Raises TypeError where text is not a str, or an argument is not one of
     these, and ValueError where source names neither source.
     """
+
+def find_all(
+    texts: Iterable[str],
+    /,
+    *,
+    source: Literal["directory", "today"] | None = None,
+    every: bool = False,
+) -> dict[str, list[Any]]:
+    """find() of many texts at once, as columns for a dataframe
+    (pandas.DataFrame(find_all(texts))).
+
+    One row for each text, in order: the fields of the first record that
+    find(text, source=source) gives (code, place, kind, found_by, source,
+    region, country, and time_zone, its first time zone), or None in each
+    where it gives none. With every=True, one row for each record of each
+    text, after a position column (the text's, from 0). The core finds a batch
+    of texts at a time with the interpreter's lock released, so threads find
+    side by side; memory holds one batch beyond the rows returned.
+
+    >>> find_all(["+44 20 7946 0958", "nowhere"])["place"]
+    ['United Kingdom', None]
+
+    Raises TypeError where a text is not a str (naming its position), and
+    ValueError where source names neither source.
+    """

@@ -2,6 +2,7 @@
 tests/directory.golden, the case table of tests/search_cases.txt, the query's
 rules, what is not a str, and python -m orvalen against the native command."""
 
+import concurrent.futures
 import json
 import os
 import re
@@ -10,6 +11,8 @@ import subprocess
 import sys
 
 import pytest
+
+from collections.abc import Iterator
 
 import orvalen
 
@@ -163,6 +166,82 @@ def test_find_asks_the_directory_then_today_unless_told_one() -> None:
 
 
 FIND_TAKES = "orvalen: find() takes one text, and source='directory' or 'today' by name"
+
+
+# find_all()'s columns, and a row as find()'s record gives it.
+ROW_FIELDS = ("code", "place", "kind", "found_by", "source", "region", "country")
+
+
+def row_of(record: "orvalen.Record | None") -> tuple[object, ...]:
+    if record is None:
+        return (None,) * (len(ROW_FIELDS) + 1)
+    return tuple(getattr(record, field) for field in ROW_FIELDS) + (
+        record.time_zones[0] if record.time_zones else None,)
+
+
+def every_case_text() -> list[str]:
+    texts = [text for variable in ("ORVALEN_SEARCH_CASES", "ORVALEN_NUMBER_CASES", "ORVALEN_FIND_CASES",
+                                   "ORVALEN_TODAY_CASES") for text, _ in read_cases(variable)]
+    # Past a batch's end, and texts that CPython's UTF-8 cannot hold or that no
+    # memo keeps.
+    return texts * 5 + ["\ud800 boston", "212\r\udfff", "ny\x00\ud800", "\U0001F4DE 212", "+1 809 555 0123" * 50, ""]
+
+
+@pytest.mark.parametrize("source", [None, "directory", "today"])
+def test_find_all_gives_finds_records_row_for_row(source: "str | None") -> None:
+    texts = every_case_text()
+    assert len(texts) > 1024
+    columns = orvalen.find_all(texts, source=source)
+    assert list(columns) == [*ROW_FIELDS, "time_zone"]
+    rows = list(zip(*columns.values()))
+    assert len(rows) == len(texts)
+    for text, row in zip(texts, rows):
+        records = orvalen.find(text, source=source)
+        assert row == row_of(records[0] if records else None), repr(text)
+    every = orvalen.find_all(iter(texts), source=source, every=True)
+    assert list(every) == ["position", *ROW_FIELDS, "time_zone"]
+    expected = [(position, *row_of(record)) for position, text in enumerate(texts)
+                for record in orvalen.find(text, source=source)]
+    assert list(zip(*every.values())) == expected
+
+
+def test_find_all_shares_finds_objects() -> None:
+    columns = orvalen.find_all(["212", "+7 7172 123456"], source="today")
+    first = orvalen.find("212", source="today")[0]
+    assert columns["code"][0] is first.code and columns["place"][0] is first.place
+    assert columns["region"][0] is first.region and columns["time_zone"][0] is first.time_zones[0]
+    assert columns["time_zone"][1] == "Asia/Almaty"
+
+
+def test_find_all_says_which_text_is_not_a_str() -> None:
+    with pytest.raises(TypeError, match=r"find_all\(\) takes str texts, not int \(at 2\)"):
+        orvalen.find_all(["212", "boston", 3])
+    with pytest.raises(TypeError, match=r"not bytes \(at 1500\)"):
+        orvalen.find_all(["212"] * 1500 + [b"212"])
+    with pytest.raises(TypeError):
+        orvalen.find_all(212)  # type: ignore[arg-type]
+    with pytest.raises(ValueError, match="source"):
+        orvalen.find_all(["212"], source="plan")  # type: ignore[arg-type]
+    with pytest.raises(TypeError):
+        orvalen.find_all(["212"], "today")  # type: ignore[misc]
+
+
+def test_find_all_passes_on_what_its_iterable_raises() -> None:
+    def texts() -> "Iterator[str]":
+        yield from ["212"] * 2000
+        raise LookupError("the log ended early")
+
+    with pytest.raises(LookupError, match="ended early"):
+        orvalen.find_all(texts())
+    assert orvalen.find_all(text for text in ["boston"])["code"] == ["617"]
+
+
+def test_find_all_in_threads_gives_what_it_gives_in_one() -> None:
+    texts = every_case_text()
+    alone = orvalen.find_all(texts, every=True)
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        side_by_side = list(pool.map(lambda _: orvalen.find_all(texts, every=True), range(8)))
+    assert all(columns == alone for columns in side_by_side)
 
 
 @pytest.mark.parametrize("arguments, keywords, error, message", [

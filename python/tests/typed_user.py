@@ -15,3 +15,5 @@ for record in orvalen.find("646", source="today"):
     fields: dict[str, object] = record._asdict()
     code, place, line, kind, found_by, marks, source, region, _, time_zones = record
     print(fields, code, place, line, kind, found_by, marks, source, region, time_zones, record._replace(code="917"))
+columns: dict[str, list[object]] = orvalen.find_all(iter(["212", "boston"]), source="directory", every=True)
+print(columns["position"], orvalen.find_all(("+44 20 7946 0958",))["time_zone"])
