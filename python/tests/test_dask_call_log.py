@@ -11,6 +11,8 @@ import subprocess
 
 import pytest
 
+import orvalen
+
 NEEDS = "the Dask example needs Debian's python3-dask, python3-distributed and python3-pandas " \
         "(.ci/install-deps --python)"
 pd = pytest.importorskip("pandas", reason=NEEDS)
@@ -88,3 +90,35 @@ def test_the_example_on_two_workers_adds_what_orvalen_find_answers(tmp_path: pat
         assert got == ["" if value is None else value for value in wanted], (row.id, row.phone)
         found += record["code"] is not None
     assert found > ROWS // 2
+
+
+@pytest.mark.filterwarnings("ignore:make_current is deprecated:DeprecationWarning")  # Debian's tornado
+def test_a_worker_that_dies_loses_no_row(tmp_path: pathlib.Path) -> None:
+    # The first partition's first try ends its worker's process; Dask runs the
+    # partition again on a worker that lives, and the log comes out whole.
+    module = example()
+    adds_places = module.with_places
+    died = tmp_path / "died"
+
+    def dies_once(calls: "pd.DataFrame", column: str) -> "pd.DataFrame":
+        if not died.exists():
+            died.touch()
+            os._exit(1)
+        return adds_places(calls, column)
+
+    module.with_places = dies_once
+    log = tmp_path / "calls.csv"
+    with open(log, "w", encoding="utf-8") as out:
+        out.write("id,phone\n" + "".join(f"{i},+1 {200 + i % 800} 555 {i % 10000:04d}\n" for i in range(20_000)))
+    with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
+                                  host="127.0.0.1", dashboard_address=None) as cluster, \
+            distributed.Client(cluster):
+        module.enrich(str(log), "phone", str(tmp_path / "enriched"), 4)
+    assert died.exists()
+    enriched = pd.concat([pd.read_csv(f, dtype=str, keep_default_na=False)
+                          for f in sorted((tmp_path / "enriched").glob("part-*.csv"))], ignore_index=True)
+    enriched = enriched.sort_values("id", key=lambda ids: ids.astype(int), ignore_index=True)
+    assert list(enriched["id"]) == [str(i) for i in range(20_000)]
+    codes = orvalen.find_all(enriched["phone"])["code"]
+    assert list(enriched["orvalen_code"]) == ["" if code is None else code for code in codes]
+    assert (enriched["orvalen_code"] != "").sum() > 10_000

@@ -9,6 +9,7 @@ import re
 import signal
 import subprocess
 import sys
+import tracemalloc
 
 import pytest
 
@@ -234,6 +235,20 @@ def test_find_all_passes_on_what_its_iterable_raises() -> None:
     with pytest.raises(LookupError, match="ended early"):
         orvalen.find_all(texts())
     assert orvalen.find_all(text for text in ["boston"])["code"] == ["617"]
+
+
+def test_find_all_holds_one_batch_beyond_its_rows() -> None:
+    # 200,000 texts made as they are read: what find_all keeps past the rows it
+    # returns is one batch, not the texts it has seen.
+    texts = (f"+1 {200 + i % 800} 555 {i % 10000:04d} ext. {i}" for i in range(200_000))
+    tracemalloc.start()
+    try:
+        columns = orvalen.find_all(texts)
+        returned, peak = tracemalloc.get_traced_memory()
+    finally:
+        tracemalloc.stop()
+    assert len(columns["code"]) == 200_000
+    assert peak - returned < 1_000_000, (peak, returned)
 
 
 def test_find_all_in_threads_gives_what_it_gives_in_one() -> None:
