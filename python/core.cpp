@@ -527,10 +527,10 @@ struct Batch {
   // as the core's reading of code points makes it; freed with the batch.
   std::array<char*, kBatchTexts> made_bytes;
   std::array<std::size_t, kBatchTexts + 1> first_found;  // each text's, in found
-  std::size_t count;
-  orvalen::FoundLine* found;
-  std::size_t found_room;
-  std::size_t kept;
+  std::size_t count = 0;
+  orvalen::FoundLine* found = nullptr;
+  std::size_t found_room = 0;
+  std::size_t kept = 0;
   orvalen::Records records;
 };
 
@@ -538,8 +538,8 @@ struct Batch {
 // buffer of PyMem_Malloc, or nullptr (with Python's error set).
 char* made_utf8_of(PyObject* text, std::size_t& size) {
   const Py_ssize_t length = PyUnicode_GetLength(text);
-  auto* const made =
-      static_cast<char*>(PyMem_Malloc(static_cast<std::size_t>(length) * orvalen::kMaxUtf8Bytes + 1));
+  auto* const made = static_cast<char*>(
+      PyMem_Malloc(static_cast<std::size_t>(length) * orvalen::kMaxUtf8Bytes + 1));
   if (made == nullptr) {
     PyErr_NoMemory();
     return nullptr;
@@ -800,7 +800,7 @@ PyObject* find_all(PyObject* module, PyObject* const* arguments, Py_ssize_t coun
     Py_DECREF(iterator);
     return PyErr_NoMemory();
   }
-  new (batch) Batch{};
+  new (batch) Batch;
   PyObject* columns =
       sources == orvalen::Sources::kBoth
           ? find_all_of<orvalen::Sources::kBoth>(state, iterator, *batch, every != 0)
