@@ -205,6 +205,26 @@ test("each part's Copy is named for its heading and copies that part's lines", a
     ["617 - Far Eastern Massachusetts (Only Boston and surrounding areas)\n"]);
 });
 
+test("a Copy says that it copied beside itself, at a phone's width too", async () => {
+  await open(`${fileUrl}#ma`, { width: 375 });
+  await page.evaluate(() => { navigator.clipboard.writeText = async () => {}; });
+  const heads = await page.$$("#answer .head");
+  assert.equal(heads.length, 2);
+  await (await heads[1].$("button")).click();
+  await page.waitForFunction(() => document.querySelectorAll("#answer .head [role=status]")[1].textContent !== "",
+    { timeout: 5_000 });
+  const said = await page.$$eval("#answer .head", (all) => all.map((head) => {
+    const status = head.querySelector("[role=status]").getBoundingClientRect();
+    const button = head.querySelector("button").getBoundingClientRect();
+    return { text: head.querySelector("[role=status]").textContent, rowApart: Math.abs(status.top - button.top),
+      gap: button.left - status.right };
+  }));
+  assert.equal(said[0].text, "", "the other part's Copy says nothing");
+  assert.equal(said[1].text, "Copied");
+  assert.ok(said[1].rowApart < 24 && said[1].gap >= 0 && said[1].gap < 40, JSON.stringify(said[1]));
+  assert.equal(await page.$eval("#copied", (element) => element.textContent), "");
+});
+
 test("text outside ASCII is no code: nothing is found for it", async () => {
   await open(fileUrl);
   for (const text of ["\u00a0212", "\u3000212", "\u017fd", "n\u0131", "\uff12\uff11\uff12"]) {
@@ -251,17 +271,19 @@ async function copyOn(tab, url, secure) {
     if (navigator.clipboard) navigator.clipboard.writeText = async (text) => { window.copiedTexts.push(text); };
   });
   await tab.click("#answer .head button");
-  await tab.waitForFunction(() => document.getElementById("copied").textContent !== "", { timeout: 5_000 });
-  const result = await tab.evaluate(() => ({
-    copied: window.copiedTexts, said: document.getElementById("copied").textContent,
-    role: document.getElementById("copied").getAttribute("role"), selected: getSelection().toString(),
-  }));
+  const status = "#answer .head [role=status]";
+  await tab.waitForFunction((at) => document.querySelector(at).textContent !== "", { timeout: 5_000 }, status);
+  const result = await tab.evaluate((at) => ({
+    copied: window.copiedTexts, said: document.querySelector(at).textContent,
+    role: document.querySelector(at).getAttribute("role"), selected: getSelection().toString(),
+  }), status);
   const lines = "212 - New York City (Includes Manhattan)\n212 - Morocco";
   if (secure) {
     assert.deepEqual(result.copied, [`${lines}\n`], url);
     assert.equal(result.said, "Copied", url);
     await tab.click("#raw summary");
     await tab.click("#copy");
+    await tab.waitForFunction(() => document.getElementById("copied-bytes").textContent === "Copied", { timeout: 5_000 });
     assert.deepEqual(await tab.evaluate(() => window.copiedTexts.at(-1)), answer("212"), "the exact bytes, CRLF and all");
   } else {
     assert.deepEqual(result.copied, [], url);
@@ -310,8 +332,10 @@ test("the raw view's command line, pasted into a shell, writes exactly the bytes
 });
 
 test("Share copies the link to what is shown where there is no share sheet, and uses the sheet where there is", async () => {
-  await open(`${fileUrl}#boston`);
   const shareShown = () => page.$eval("#share", (button) => !button.hidden);
+  await open(`${fileUrl}#boston`);
+  assert.equal(await shareShown(), false, "a page from the disk has no link to share");
+  await open(`${httpUrl}#boston`);
   assert.equal(await shareShown(), true);
   await page.evaluate(() => {
     window.copiedTexts = [];
@@ -320,7 +344,7 @@ test("Share copies the link to what is shown where there is no share sheet, and 
   await page.click("#share");
   await page.waitForFunction(() => document.getElementById("copied").textContent !== "", { timeout: 5_000 });
   assert.deepEqual(await page.evaluate(() => [window.copiedTexts, document.getElementById("copied").textContent]),
-    [[`${fileUrl}#boston`], "Link copied"]);
+    [[`${httpUrl}#boston`], "Link copied"]);
   await page.evaluate(() => {
     window.shared = [];
     navigator.share = async (data) => { window.shared.push(data); };
@@ -328,7 +352,7 @@ test("Share copies the link to what is shown where there is no share sheet, and 
   await typeText("san fransisco");
   await page.click("#share");
   await page.waitForFunction(() => window.shared.length > 0, { timeout: 5_000 });
-  assert.deepEqual(await page.evaluate(() => window.shared[0].url), `${fileUrl}#san%20fransisco`);
+  assert.deepEqual(await page.evaluate(() => window.shared[0].url), `${httpUrl}#san%20fransisco`);
   await typeText("");
   assert.equal(await shareShown(), false, "nothing to share for an empty box");
 });
@@ -409,7 +433,7 @@ test("no sideways scroll and every line inside the viewport, at phone and deskto
       const layout = await page.evaluate(() => {
         const right = Math.max(...[...document.querySelectorAll("li, pre, input, h2")]
           .flatMap((element) => [...element.getClientRects()].map((rect) => rect.right)));
-        const targets = [...document.querySelectorAll("input, summary, button")].map((element) => {
+        const targets = [...document.querySelectorAll("input, summary, button")].filter((element) => element.checkVisibility()).map((element) => {
           const rect = element.getBoundingClientRect();
           return Math.min(rect.width, rect.height);
         });
@@ -439,8 +463,9 @@ test("light and dark: the input follows the scheme, the focus ring stands out, a
   for (const scheme of ["light", "dark"]) {
     for (const width of [375, 1280]) {
       for (const hash of ["", "#ne", "#UK", "#san%20fransisco"]) {
-        await open(`${fileUrl}${hash}`, { width, scheme });
-        // The raw view open, its command and Share shown, for the last.
+        // The raw view open, its command and Share shown (from the http server,
+        // where there is a link to share), for the last.
+        await open(`${hash === "#san%20fransisco" ? httpUrl : fileUrl}${hash}`, { width, scheme });
         if (hash === "#san%20fransisco") await page.click("#raw summary");
         const styles = await page.evaluate(() => {
           const input = document.getElementById("code");
