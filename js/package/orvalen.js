@@ -179,11 +179,12 @@ function notAString(what, value) {
 const rememberedTexts = 4096;
 const rememberedItems = 65536;
 // The longest text each remembers: a code, a number as people write it ("+44
-// (0)20 7946 0958 ext. 1234"), a place, and any of them for find().
+// (0)20 7946 0958 ext. 1234"), a place, and any of them for find(), which
+// remembers a number as long as lookupNumber() does.
 const rememberedLength = 8;
 const rememberedNumberLength = 32;
 const rememberedPlaceLength = 32;
-const rememberedFoundLength = 16;
+const rememberedFoundLength = 32;
 
 function makeMemo(longest) {
   return { answers: new Map(), longest, items: 0 };

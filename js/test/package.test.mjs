@@ -353,6 +353,9 @@ test("distinct texts for find and search do not grow the heap by more than 8 MiB
   const script = `const { find, search, entries } = require(${JSON.stringify(join(folder, "orvalen.cjs"))});
 const first = find("ma");
 if (find("ma") !== first || find(" ma").length !== first.length) throw new Error("remembered wrongly");
+// A number as people write it, of more than 16 units, is remembered as lookupNumber() remembers it.
+const number = "+44 (0)20 7946 0958 x12";
+if (find(number) !== find(number) || find(number)[0].found_by !== "number") throw new Error("a number not remembered");
 const lines = search("ma");
 lines.pop();
 const unremembered = JSON.stringify(search(" ".repeat(40) + "ma"));
