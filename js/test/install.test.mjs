@@ -190,7 +190,7 @@ test("npx -p orvalen orvalen-find answers as the native command, with its status
     assert.deepEqual(find(args), expected, JSON.stringify(args));
   }
   assert.equal(find(["--directory", "--all"]).out.split("\n").length - 1, 265);
-  assert.equal(find(["--all"]).out.split("\n").length - 1, 265 + 695);
+  assert.equal(find(["--all"]).out.split("\n").length - 1, 265 + 703);
 });
 
 test("npx orvalen-find --each gives what node's own WASI gives the same module", () => {

@@ -230,7 +230,8 @@ for (const [kind, orvalen] of [["import", esm], ["require", cjs]]) {
     assert.deepEqual(find("646").map((record) => record.country), ["United States"]);
     assert.deepEqual(find("+7 7172 123456").map((record) => record.region), [null, "KZ"]);
     assert.deepEqual(find("+7 7172 123456")[1].time_zones.slice(0, 1), ["Asia/Almaty"]);
-    assert.equal(find("800", { source: "today" })[0].line, "800 - International Freephone [today]");
+    assert.deepEqual(find("800", { source: "today" }).map((record) => [record.line, record.time_zones]),
+      [["800 - Toll-free, United States [today]", []], ["800 - International Freephone [today]", []]]);
   });
 
   test(`${kind}: find's options are an object whose source names one`, () => {

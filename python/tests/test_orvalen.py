@@ -162,8 +162,10 @@ def test_find_asks_the_directory_then_today_unless_told_one() -> None:
         assert orvalen.find(text) == orvalen.find(text, source=None) == directory + today, text
     assert [r.country for r in orvalen.find("646")] == ["United States"]
     assert orvalen.find("+7 7172 123456")[-1].time_zones[0] == "Asia/Almaty"
-    assert orvalen.find("800", source="today")[0][:2] == ("800", "International Freephone")
-    assert orvalen.find("800", source="today")[0].country is None
+    assert [r[:2] for r in orvalen.find("800", source="today")] == [
+        ("800", "Toll-free"), ("800", "International Freephone")]
+    assert [(r.country, r.time_zones) for r in orvalen.find("800", source="today")] == [
+        ("United States", ()), (None, ())]
 
 
 FIND_TAKES = "orvalen: find() takes one text, and source='directory' or 'today' by name"

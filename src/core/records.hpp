@@ -244,7 +244,7 @@ struct FoundLine {
 class Records {
  public:
   // No find gives more of today's records than the plan holds.
-  static constexpr std::size_t kMaxTodayRecords = 700;
+  static constexpr std::size_t kMaxTodayRecords = 720;
   static constexpr std::size_t kCapacity =
       kMaxLinesPerEntry + 1 + kMaxSearchResults + kMaxTodayRecords;
   // Where today's records stand among the lines found: after the directory's 397.

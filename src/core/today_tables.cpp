@@ -400,12 +400,18 @@ static_assert(records_read_as_their_fields());
 static_assert(kRecordCount <= Records::kMaxTodayRecords, "today's plan outgrows find's records");
 static_assert(built::kLineCount <= Records::kFirstToday, "the directory's lines reach today's");
 
-// Every record has a region, and time zones but for the codes of no country, to
-// which no zone belongs.
+// Every record has a region, and time zones but for the codes of no country and
+// the area codes of a type of number (toll-free), to which no zone belongs.
+constexpr bool has_no_zone(const RecordFields& fields) {
+  return fields.region == kNoCountry ||
+         (fields.is_area && std::find(data::today::kPlacesOfNoZone.begin(),
+                                      data::today::kPlacesOfNoZone.end(),
+                                      fields.place) != data::today::kPlacesOfNoZone.end());
+}
 static_assert(std::all_of(kRecordFields.begin(), kRecordFields.end(),
                           [](const RecordFields& fields) {
                             return !fields.region.empty() &&
-                                   (fields.region == kNoCountry) == fields.time_zones.empty();
+                                   has_no_zone(fields) == fields.time_zones.empty();
                           }),
               "a record of today's plan lacks its region or its time zones");
 

@@ -58,7 +58,11 @@ TEST(Today, EveryRecordIsWhatItsLineSays) {
     EXPECT_EQ(record.source, Source::kTodaysPlan);
     EXPECT_EQ(record.region.size(), record.region == "001" ? 3U : 2U);
     EXPECT_EQ(record.country.empty(), record.region == "001");
-    EXPECT_EQ(record.time_zones.empty(), record.region == "001");
+    // No zone belongs to a code of no country, nor to a toll-free or premium-rate
+    // area code, whose numbers are of no place.
+    const bool of_no_place = record.kind == Kind::kArea &&
+                             (record.place == "Toll-free" || record.place == "Premium rate");
+    EXPECT_EQ(record.time_zones.empty(), record.region == "001" || of_no_place);
     // Each is found by its own code, typed and dialled (but 1, which the number
     // reader takes as North America's prefix, waiting for an area code).
     std::vector<std::string> texts = {std::string(record.code)};

@@ -215,10 +215,38 @@ for (const region of northAmerica) {
     if (area.length === 3 && !longerEntries.has(area)) longerEntries.set(area, []);
   }
 }
-const areaCodes = [...longerEntries.keys()].sort().map((area) => {
+const placedAreaCodes = [...longerEntries.keys()].map((area) => {
   const region = regionOfArea(area);
   return { area, region, place: placeOfArea(area, region, longerEntries.get(area)), zones: zonesOf(`1${area}`) };
 });
+
+// North America's numbers of no place, as the main region's number types give
+// them (the metadata's national patterns, by position): the area codes whose
+// numbers its toll-free and premium-rate patterns take, with no time zone.
+const kNumberTypes = [
+  { position: 2, place: 'Toll-free' },
+  { position: 3, place: 'Premium rate' },
+];
+function areasOfType(position) {
+  const [pattern] = metadata.countries[mainNorthAmerican][kNationalPatterns][position];
+  const accepts = new RegExp(`^(?:${pattern})$`);
+  const areas = [];
+  for (let area = 200; area <= 999; ++area) {
+    for (let exchange = 200; exchange <= 999; ++exchange) {
+      if (accepts.test(`${area}${exchange}4567`)) {
+        areas.push(String(area));
+        break;
+      }
+    }
+  }
+  return areas;
+}
+const typedAreaCodes = kNumberTypes.flatMap(({ position, place }) =>
+  areasOfType(position).map((area) => ({ area, region: mainNorthAmerican, place, zones: '' })));
+for (const { area } of typedAreaCodes) {
+  if (longerEntries.has(area)) fail(`area code ${area} has a place and a number type`);
+}
+const areaCodes = [...placedAreaCodes, ...typedAreaCodes].sort((a, b) => a.area.localeCompare(b.area));
 
 // ---- Names ----
 
@@ -284,7 +312,8 @@ const lines = [
   '});',
   '',
   '// Each North American area code with a place: its region, its place as the',
-  '// geocoding data writes it, and its time zones.',
+  '// geocoding data writes it (or the type of its numbers, for a code of no',
+  '// place: Toll-free, Premium rate), and its time zones.',
   'struct AreaCode {',
   '  std::string_view code;',
   '  std::string_view region;',
@@ -296,6 +325,12 @@ const lines = [
     ({ area, region, place, zones }) =>
       `    {${quoted(area)}, ${quoted(region)}, ${quoted(place)}, ${quoted(zones)}},`,
   ),
+  '});',
+  '',
+  '// The places of the area codes above that name a type of number, not a place:',
+  '// none has a time zone.',
+  'inline constexpr auto kPlacesOfNoZone = std::to_array<std::string_view>({',
+  ...kNumberTypes.map(({ place }) => `    ${quoted(place)},`),
   '});',
   '',
   '// Each region\'s English name, the one other name (short or variant) that some',

@@ -260,7 +260,8 @@ inline constexpr auto kLeadingDigits = std::to_array<LeadingDigits>({
 });
 
 // Each North American area code with a place: its region, its place as the
-// geocoding data writes it, and its time zones.
+// geocoding data writes it (or the type of its numbers, for a code of no
+// place: Toll-free, Premium rate), and its time zones.
 struct AreaCode {
   std::string_view code;
   std::string_view region;
@@ -598,6 +599,7 @@ inline constexpr auto kAreaCodes = std::to_array<AreaCode>({
     {"785", "US", "Kansas", "America/Chicago"},
     {"786", "US", "Florida", "America/New_York"},
     {"787", "PR", "Puerto Rico", "America/Puerto_Rico"},
+    {"800", "US", "Toll-free", ""},
     {"801", "US", "Utah", "America/Denver"},
     {"802", "US", "Vermont", "America/New_York"},
     {"803", "US", "South Carolina", "America/New_York"},
@@ -625,17 +627,20 @@ inline constexpr auto kAreaCodes = std::to_array<AreaCode>({
     {"830", "US", "Texas", "America/Chicago"},
     {"831", "US", "California", "America/Los_Angeles"},
     {"832", "US", "Texas", "America/Chicago"},
+    {"833", "US", "Toll-free", ""},
     {"835", "US", "Pennsylvania", "America/New_York"},
     {"838", "US", "New York", "America/New_York"},
     {"839", "US", "South Carolina", "America/New_York"},
     {"840", "US", "California", "America/Los_Angeles"},
     {"843", "US", "South Carolina", "America/New_York"},
+    {"844", "US", "Toll-free", ""},
     {"845", "US", "New York", "America/New_York"},
     {"847", "US", "Illinois", "America/Chicago"},
     {"848", "US", "New Jersey", "America/New_York"},
     {"849", "DO", "Dominican Republic", "America/Santo_Domingo"},
     {"850", "US", "Florida", "America/New_York"},
     {"854", "US", "South Carolina", "America/New_York"},
+    {"855", "US", "Toll-free", ""},
     {"856", "US", "New Jersey", "America/New_York"},
     {"857", "US", "Massachusetts", "America/New_York"},
     {"858", "US", "California", "America/Los_Angeles"},
@@ -645,6 +650,7 @@ inline constexpr auto kAreaCodes = std::to_array<AreaCode>({
     {"863", "US", "Florida", "America/New_York"},
     {"864", "US", "South Carolina", "America/New_York"},
     {"865", "US", "Tennessee", "America/New_York"},
+    {"866", "US", "Toll-free", ""},
     {"867", "CA", "Northwest Territories/Nunavut/Yukon", "America/Fort_Nelson"},
     {"868", "TT", "Trinidad & Tobago", "America/Port_of_Spain"},
     {"869", "KN", "St. Kitts & Nevis", "America/St_Kitts"},
@@ -652,8 +658,11 @@ inline constexpr auto kAreaCodes = std::to_array<AreaCode>({
     {"872", "US", "Chicago, IL", "America/Chicago"},
     {"873", "CA", "Quebec", "America/Toronto"},
     {"876", "JM", "Jamaica", "America/Jamaica"},
+    {"877", "US", "Toll-free", ""},
     {"878", "US", "Pennsylvania", "America/New_York"},
     {"879", "CA", "Newfoundland and Labrador", "America/Puerto_Rico America/St_Johns"},
+    {"888", "US", "Toll-free", ""},
+    {"900", "US", "Premium rate", ""},
     {"901", "US", "Tennessee", "America/Chicago"},
     {"902", "CA", "Nova Scotia/Prince Edward Island", "America/Halifax"},
     {"903", "US", "Texas", "America/Chicago"},
@@ -709,6 +718,13 @@ inline constexpr auto kAreaCodes = std::to_array<AreaCode>({
     {"985", "US", "Louisiana", "America/Chicago"},
     {"986", "US", "Idaho", "America/Boise America/Los_Angeles"},
     {"989", "US", "Michigan", "America/New_York"},
+});
+
+// The places of the area codes above that name a type of number, not a place:
+// none has a time zone.
+inline constexpr auto kPlacesOfNoZone = std::to_array<std::string_view>({
+    "Toll-free",
+    "Premium rate",
 });
 
 // Each region's English name, the one other name (short or variant) that some
