@@ -82,9 +82,20 @@ TEST(Today, EveryRecordIsWhatItsLineSays) {
 TEST(Today, RecordsHoldTheirTimeZones) {
   EXPECT_EQ(zones(find("212", Sources::kTodayOnly)[0]),
             std::vector<std::string_view>{"America/New_York"});
-  EXPECT_EQ(zones(find("44", Sources::kTodayOnly)[1]),
-            (std::vector<std::string_view>{"Europe/Guernsey", "Europe/Isle_of_Man", "Europe/Jersey",
-                                           "Europe/London"}));
+  // Each region of a shared code holds the code's zones that are its own.
+  const Records uk = find("44", Sources::kTodayOnly);
+  EXPECT_EQ(zones(uk[0]), std::vector<std::string_view>{"Europe/London"});
+  EXPECT_EQ(zones(uk[1]), std::vector<std::string_view>{"Europe/Guernsey"});
+  EXPECT_EQ(zones(find("+7 7172 123456", Sources::kTodayOnly)[0]),
+            (std::vector<std::string_view>{"Asia/Almaty", "Asia/Aqtobe"}));
+  EXPECT_EQ(zones(find("+7 495 123 4567", Sources::kTodayOnly)[0]).size(), 13U);
+  // Where none is the region's own, the code's zones as the data gives them.
+  EXPECT_EQ(zones(find("+212 650 123456", Sources::kTodayOnly)[0]),
+            std::vector<std::string_view>{"Atlantic/Canary"});
+  // Canada's, its area codes' own, not Puerto Rico's that one of them had.
+  const std::vector<std::string_view> canada = zones(find("canada", Sources::kTodayOnly)[0]);
+  EXPECT_EQ(std::count(canada.begin(), canada.end(), "America/Puerto_Rico"), 0);
+  EXPECT_EQ(std::count(canada.begin(), canada.end(), "America/Toronto"), 1);
   // A North American region's are its area codes', not the continent's.
   EXPECT_EQ(zones(find("jamaica", Sources::kTodayOnly)[2]),
             std::vector<std::string_view>{"America/Jamaica"});

@@ -279,12 +279,12 @@ TEST(Find, TodaysLinesFollowTheDirectorysEachMarked) {
       R"({"code":"882","place":"International Networks","found_by":"number","kind":"country",)"
       R"("source":"today","region":"001","country":null,"time_zones":[]})"
       "\n");
-  // One object for each region of the code, each with the code's four zones.
+  // One object for each region of the code, each with its own of the code's zones.
   const std::string regions = run_find({"--today", "--json", "44"}).out;
   EXPECT_EQ(std::count(regions.begin(), regions.end(), '\n'), 4);
-  EXPECT_EQ(count_of(regions, R"("time_zones":["Europe/Guernsey","Europe/Isle_of_Man",)"
-                              R"("Europe/Jersey","Europe/London"]})"),
-            4U);
+  for (const char* zone : {"Europe/London", "Europe/Guernsey", "Europe/Isle_of_Man", "Europe/Jersey"}) {
+    EXPECT_EQ(count_of(regions, std::string(R"("time_zones":[")") + zone + R"("]})"), 1U) << zone;
+  }
 }
 
 // One object as --json writes it.
