@@ -404,9 +404,9 @@ static_assert(built::kLineCount <= Records::kFirstToday, "the directory's lines 
 // the area codes of a type of number (toll-free), to which no zone belongs.
 constexpr bool has_no_zone(const RecordFields& fields) {
   return fields.region == kNoCountry ||
-         (fields.is_area && std::find(data::today::kPlacesOfNoZone.begin(),
-                                      data::today::kPlacesOfNoZone.end(),
-                                      fields.place) != data::today::kPlacesOfNoZone.end());
+         (fields.is_area &&
+          std::find(data::today::kPlacesOfNoZone.begin(), data::today::kPlacesOfNoZone.end(),
+                    fields.place) != data::today::kPlacesOfNoZone.end());
 }
 static_assert(std::all_of(kRecordFields.begin(), kRecordFields.end(),
                           [](const RecordFields& fields) {

@@ -282,7 +282,8 @@ TEST(Find, TodaysLinesFollowTheDirectorysEachMarked) {
   // One object for each region of the code, each with its own of the code's zones.
   const std::string regions = run_find({"--today", "--json", "44"}).out;
   EXPECT_EQ(std::count(regions.begin(), regions.end(), '\n'), 4);
-  for (const char* zone : {"Europe/London", "Europe/Guernsey", "Europe/Isle_of_Man", "Europe/Jersey"}) {
+  for (const char* zone :
+       {"Europe/London", "Europe/Guernsey", "Europe/Isle_of_Man", "Europe/Jersey"}) {
     EXPECT_EQ(count_of(regions, std::string(R"("time_zones":[")") + zone + R"("]})"), 1U) << zone;
   }
 }
