@@ -56,7 +56,8 @@ export function searchMarked(text: string): { readonly nearest: boolean; readonl
 /**
  * The one directory line that a whole telephone number leads to, or null: an
  * international prefix (+, 011 or 00) and a calling code, or a North American
- * number of 10 digits or 11 that start with 1. Separators, "tel:", an extension
+ * number of 10 digits or 11 that start with 1 (after +1, or a 1 and a
+ * separator, from its area code on: "+1 809 5", "1-809"). Separators, "tel:", an extension
  * and keypad letters are allowed.
  * @example lookupNumber("+44 20 7946 0958") // "44 - United Kingdom"
  * @example lookupNumber("(212) 555-0123") // "212 - New York City (Includes Manhattan)"

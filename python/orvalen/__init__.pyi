@@ -46,7 +46,8 @@ def search(text: str, /) -> tuple[str, ...]:
 def lookup_number(number: str, /) -> str | None:
     """The one directory line that a whole telephone number leads to, or None:
     an international prefix (+, 011 or 00) and a calling code, or a North
-    American number of 10 digits, or 11 that start with 1. Separators, a
+    American number of 10 digits, or 11 that start with 1 (after +1, or a 1
+    and a separator, from its area code on: "+1 809 5", "1-809"). Separators, a
     "tel:" before it, an extension after it and keypad letters are allowed.
 
     >>> lookup_number("+44 20 7946 0958")

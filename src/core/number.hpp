@@ -23,13 +23,15 @@
 //   U+2010 to U+2015, U+2212, U+FE58, U+FE63, U+FF0D, U+3000), and once three
 //   digits have been given (not counting a 1 that begins them), letters, which
 //   stand for their keypad digits;
-// - with a prefix, digits that start with 1 are North American: 4 of them (+1
-//   and an area code) or 11 give the area code's first line; other digits, 1 to 3
-//   of them, give the directory's country for exactly that code, and 7 to 15
-//   begin with a calling code of today's plan, which gives the directory's
-//   country for exactly that code, where it has one;
-// - without a prefix, 10 digits, or 11 that start with 1, are North American,
-//   and so is an area code alone in parentheses, "(212)";
+// - with a prefix, digits that start with 1 are North American: 4 to 11 of them
+//   (+1, an area code and up to seven digits more, a number whole or still being
+//   typed) give the area code's first line; other digits, 1 to 3 of them, give
+//   the directory's country for exactly that code, and 7 to 15 begin with a
+//   calling code of today's plan, which gives the directory's country for
+//   exactly that code, where it has one;
+// - without a prefix, 10 digits, or 11 that start with 1, are North American, and
+//   so are 4 to 11 where a separator follows the 1 that begins them ("1 809",
+//   "1-809-555") and an area code alone in parentheses, "(212)";
 // - anything else gives no line.
 #pragma once
 
@@ -445,6 +447,9 @@ class Body {
     if (!inner && shape_ == kParenthesizedAreaCode && !international_) {
       return {.at = {.start = 0, .size = size_}, .area = true};
     }
+    if (international_ && size_ == 1 && digits_[0] == '1') {
+      return {.at = {.start = 0, .size = 1}, .area = false};  // +1 alone: North America's code
+    }
     return {.at = code_named(), .area = north_american()};
   }
 
@@ -469,7 +474,10 @@ class Body {
   // none where they make no number.
   [[nodiscard]] constexpr CodeAt code_named() const {
     if (north_american()) {
-      const bool country_code_first = size_ == 11 || (international_ && size_ == 4);
+      // After +1 (00 1, 011 1), or a 1 and a separator, an area code and up to
+      // seven digits more: its number, whole or still being typed.
+      const bool country_code_first =
+          (international_ || one_apart_) ? size_ >= 4 && size_ <= 11 : size_ == 11;
       if (country_code_first && digits_[0] == '1') {
         return {.start = 1, .size = 3};
       }
@@ -483,8 +491,12 @@ class Body {
                : CodeAt{};
   }
 
-  // A separator ends any prefix of "00" or "011" still being read.
-  constexpr void separator() { prefix_ = Prefix::kSettled; }
+  // A separator ends any prefix of "00" or "011" still being read; after a 1
+  // alone, it sets North America's code apart from what follows.
+  constexpr void separator() {
+    prefix_ = Prefix::kSettled;
+    one_apart_ = one_apart_ || (size_ == 1 && digits_[0] == '1' && !international_);
+  }
 
   constexpr void character(char c) {
     if (c == '+') {
@@ -556,6 +568,7 @@ class Body {
   bool label_is_tel_ = true;
   bool uri_ = false;
   bool international_ = false;
+  bool one_apart_ = false;  // the digits begin with a 1 and a separator
   bool pending_space_ = false;
   bool broken_ = false;  // white space other than blanks and tabs since the last character
   bool invalid_ = false;

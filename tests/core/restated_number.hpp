@@ -157,6 +157,9 @@ inline std::optional<std::string_view> lookup_number(std::string_view bytes) {
     return area_line(text.substr(1, 3));
   }
   text = std::regex_replace(text, extension, "");
+  // A 1, then a separator: North America's code set apart, before an area code.
+  const bool one_apart = text.size() > 1 && text[0] == '1' &&
+                         std::string_view(" \t-.()/").find(text[1]) != std::string_view::npos;
   bool international = false;
   for (const std::string_view prefix : {"+", "011", "00"}) {
     if (!international && text.starts_with(prefix)) {
@@ -180,9 +183,13 @@ inline std::optional<std::string_view> lookup_number(std::string_view bytes) {
       return std::nullopt;
     }
   }
+  // +1 or a 1 set apart, then an area code and up to seven digits more.
+  if ((international || one_apart) && digits.starts_with('1') && digits.size() >= 4 &&
+      digits.size() <= 11) {
+    return area_line(digits.substr(1, 3));
+  }
   if (international && digits.starts_with('1')) {
-    return digits.size() == 4 || digits.size() == 11 ? area_line(digits.substr(1, 3))
-                                                     : std::nullopt;
+    return std::nullopt;
   }
   if (international && !digits.empty() && digits.size() <= 3) {
     return country_line(digits);
