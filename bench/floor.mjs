@@ -408,10 +408,14 @@ export function makeNumberFloor(entries) {
     const parenthesized = !international && end - at === 5 && b[at] === 40 && b[at + 4] === 41;
     let count = 0;
     let one = 0, two = 0, three = 0, four = 0; // the value of the first one to four digits
+    let oneApart = false; // a 1 and a separator begin the digits
     for (let i = at; i < end; ++i) {
       let c = b[i];
       if (c >= 48 && c <= 57) c -= 48;
-      else if (c === 32 || c === 45 || c === 41 || c === 40 || c === 46 || c === 9 || c === 47) continue;
+      else if (c === 32 || c === 45 || c === 41 || c === 40 || c === 46 || c === 9 || c === 47) {
+        if (count === 1 && one === 1) oneApart = true;
+        continue;
+      }
       else if (uri && c === 59) {
         if (!parameters(i, end)) return null;
         break;
@@ -424,7 +428,7 @@ export function makeNumberFloor(entries) {
       else if (count === 3) four = three * 10 + c;
       if (++count > 15) return null;
     }
-    if (one === 1 && (international ? count === 4 || count === 11 : count === 11)) return areas[four % 1000];
+    if (one === 1 && (international || oneApart ? count >= 4 && count <= 11 : count === 11)) return areas[four % 1000];
     if (!international) return count === 10 || (parenthesized && count === 3) ? areas[three] : null;
     if (count === 1) return countries[one];
     if (count === 2) return countries[10 + two];

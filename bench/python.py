@@ -222,7 +222,9 @@ KEYPAD = str.maketrans("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ",
 
 
 def plain_lookup_number(text: str) -> str | None:
-    rest = EXTENSION.sub("", TEL.sub("", ENDS.sub("", text), 1), 1).translate(SEPARATORS)
+    rest = EXTENSION.sub("", TEL.sub("", ENDS.sub("", text), 1), 1)
+    one_apart = rest[:1] == "1" and rest[1:2] != "" and rest[1:2].translate(SEPARATORS) == ""
+    rest = rest.translate(SEPARATORS)
     international = True
     if rest.startswith("+"):
         rest = rest[1:]
@@ -239,7 +241,7 @@ def plain_lookup_number(text: str) -> str | None:
     if not (digits.isascii() and digits.isdigit()) or len(digits) > 15:
         return None
     n = len(digits)
-    if digits.startswith("1") and (n in (4, 11) if international else n == 11):
+    if digits.startswith("1") and (4 <= n <= 11 if international or one_apart else n == 11):
         return AREAS.get(digits[1:4])
     if not international:
         return AREAS.get(digits[:3]) if n == 10 else None
