@@ -65,7 +65,9 @@ struct LineAt {
 // American area code) and the first digits after it, as many as tell apart the
 // regions that share a code; nothing where it is no number.
 struct Dialled {
-  static constexpr std::size_t kKeptDigits = 8;  // a code of three, and five after it
+  // The whole number, E.164's longest, which today's plan reads to tell apart
+  // the regions of a shared code.
+  static constexpr std::size_t kKeptDigits = 15;
   std::array<char, kKeptDigits> digits{};
   std::uint8_t code_size = 0;
   std::uint8_t size = 0;
@@ -459,7 +461,7 @@ class Body {
     if (named.at.size == 0) {
       return made;
     }
-    // All eight, whatever the count: one move, and a code starts at most one in.
+    // All of them, whatever the count: one move, and a code starts at most one in.
     static_assert(Dialled::kKeptDigits + 1 <= std::tuple_size_v<decltype(digits_)>);
     for (std::size_t i = 0; i < Dialled::kKeptDigits; ++i) {
       made.digits[i] = digits_[named.at.start + i];

@@ -196,7 +196,8 @@ struct CodeRecords {
 // A region's leading digits as numbers, each with its count of digits, so that
 // a number's first digits are compared as one value for each prefix.
 inline constexpr std::size_t kMaxPrefixes = 20;
-inline constexpr std::size_t kMaxPrefixDigits = Dialled::kKeptDigits - number::kMaxCodeLength;
+inline constexpr std::size_t kMaxPrefixDigits = 5;
+static_assert(number::kMaxCodeLength + kMaxPrefixDigits <= Dialled::kKeptDigits);
 struct Prefixes {
   std::array<std::uint32_t, kMaxPrefixes> values;
   std::array<std::uint8_t, kMaxPrefixes> sizes;
@@ -222,6 +223,10 @@ extern const CodeRecords kCodeRecords;
 // row's prefixes.
 extern const std::array<std::uint8_t, kRecordCount> kLeadingRows;
 extern const std::array<Prefixes, data::today::kLeadingDigits.size()> kLeadingPrefixes;
+// Where each record's region's machine of number patterns starts, for a region
+// of a shared code that names no leading digits; kNoPatterns for any other.
+inline constexpr std::uint16_t kNoPatterns = UINT16_MAX;
+extern const std::array<std::uint16_t, kRecordCount> kRecordPatterns;
 // The names, folded, as search finds them.
 extern const NameIndex kNameIndex;
 extern const NameRecords kNameRecords;
@@ -283,9 +288,33 @@ inline bool begins_with_a_prefix(const FirstDigits& digits, std::size_t record) 
   return false;
 }
 
-// Calls visit(record) for each record that a whole number leads to: an area
-// code's; or of those of its calling code, the regions whose leading digits the
-// number begins with, else every one, the main region first.
+// The record's region's patterns accept the number's digits after its code
+// whole: its machine, walked a digit at a time, ends where it accepts.
+inline bool patterns_accept(std::size_t record, std::string_view digits) {
+  std::size_t state = kRecordPatterns[record];
+  if (state == kNoPatterns) {
+    return false;
+  }
+  for (const char digit : digits) {
+    const auto d = static_cast<std::uint8_t>(digit - '0');
+    const std::size_t end = data::today::kPatternStates[state + 1].first_edge;
+    std::size_t edge = data::today::kPatternStates[state].first_edge;
+    while (edge < end && data::today::kPatternEdges[edge].high < d) {
+      ++edge;
+    }
+    if (edge == end || data::today::kPatternEdges[edge].low > d) {
+      return false;
+    }
+    state = data::today::kPatternEdges[edge].to;
+  }
+  return data::today::kPatternStates[state].accepts;
+}
+
+// The record that a whole number leads to: an area code's; or the one region of
+// its calling code that the metadata's own rule gives, its regions in order,
+// the main one first: the first whose leading digits the number begins with,
+// or, for a region that names none, whose patterns accept it; where none does
+// (a number too short, too long, still being typed), the main region.
 template <typename Visit>
 inline void for_each_record_of_number(const Dialled& dialled, Visit visit) {
   if (!dialled.found()) {
@@ -298,15 +327,21 @@ inline void for_each_record_of_number(const Dialled& dialled, Visit visit) {
     return;
   }
   const FirstDigits first(dialled.after_code());
-  bool any_begins = false;
+  std::size_t main = kNoRecord;
+  std::size_t chosen = kNoRecord;
   for_each_record_of_code(dialled.code(), [&](std::size_t record) {
-    any_begins = any_begins || begins_with_a_prefix(first, record);
-  });
-  for_each_record_of_code(dialled.code(), [&](std::size_t record) {
-    if (!any_begins || begins_with_a_prefix(first, record)) {
-      visit(record);
+    if (main == kNoRecord) {
+      main = record;
+    }
+    if (chosen == kNoRecord &&
+        (kLeadingRows[record] != kNoLeading ? begins_with_a_prefix(first, record)
+                                            : patterns_accept(record, dialled.after_code()))) {
+      chosen = record;
     }
   });
+  if (main != kNoRecord) {
+    visit(chosen != kNoRecord ? chosen : main);
+  }
 }
 
 // Calls visit(record) for each record of a code as typed: an area code's, then

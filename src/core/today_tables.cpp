@@ -262,6 +262,57 @@ consteval std::array<Prefixes, data::today::kLeadingDigits.size()> leading_prefi
   return rows;
 }
 
+// Where each record's region's machine of patterns starts, or kNoPatterns.
+consteval std::array<std::uint16_t, kRecordCount> record_patterns() {
+  std::array<std::uint16_t, kRecordCount> firsts{};
+  firsts.fill(kNoPatterns);
+  for (const data::today::RegionPatterns& patterns : data::today::kRegionPatterns) {
+    bool used = false;
+    for (std::size_t i = 0; i < kRecordCount; ++i) {
+      if (!kRecordFields[i].is_area && patterns.region == kRecordFields[i].region) {
+        firsts[i] = patterns.first_state;
+        used = true;
+      }
+    }
+    if (!used) {
+      table_is_wrong("a machine of number patterns is for a region of no record");
+    }
+  }
+  return firsts;
+}
+
+// Each machine stands in its own run of states, each state's edges in order of
+// their digits, apart, within 0 to 9, and each leading to a state of the same
+// machine; the states after the last machine's are the one that ends the edges.
+consteval bool machines_are_whole() {
+  using data::today::kPatternEdges;
+  using data::today::kPatternStates;
+  std::size_t next_state = 0;
+  for (const data::today::RegionPatterns& machine : data::today::kRegionPatterns) {
+    if (machine.first_state != next_state || machine.states == 0) {
+      return false;
+    }
+    next_state += machine.states;
+    for (std::size_t s = machine.first_state; s < next_state; ++s) {
+      const std::size_t begin = kPatternStates[s].first_edge;
+      const std::size_t end = kPatternStates[s + 1].first_edge;
+      for (std::size_t e = begin; e < end; ++e) {
+        const data::today::PatternEdge& edge = kPatternEdges[e];
+        if (edge.low > edge.high || edge.high > 9 || edge.to < machine.first_state ||
+            edge.to >= next_state || (e > begin && kPatternEdges[e - 1].high >= edge.low)) {
+          return false;
+        }
+      }
+    }
+  }
+  return next_state + 1 == kPatternStates.size() &&
+         kPatternStates.back().first_edge == kPatternEdges.size() &&
+         std::is_sorted(kPatternStates.begin(), kPatternStates.end(),
+                        [](const auto& a, const auto& b) { return a.first_edge < b.first_edge; });
+}
+static_assert(machines_are_whole(), "a machine of today's number patterns is not whole");
+static_assert(data::today::kPatternStates.size() < kNoPatterns, "too many states to name");
+
 // ---- Find by place ----
 
 struct Name {
@@ -365,6 +416,7 @@ constexpr TodayTables kTodayTables{
 constexpr std::array<std::uint16_t, 1000> kAreaRecords = area_records();
 constexpr CodeRecords kCodeRecords = code_records();
 constexpr std::array<std::uint8_t, kRecordCount> kLeadingRows = leading_rows();
+constexpr std::array<std::uint16_t, kRecordCount> kRecordPatterns = record_patterns();
 constexpr std::array<Prefixes, data::today::kLeadingDigits.size()> kLeadingPrefixes =
     leading_prefixes();
 constexpr NameIndex kNameIndex{

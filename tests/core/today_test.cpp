@@ -63,11 +63,10 @@ TEST(Today, EveryRecordIsWhatItsLineSays) {
     const bool of_no_place = record.kind == Kind::kArea &&
                              (record.place == "Toll-free" || record.place == "Premium rate");
     EXPECT_EQ(record.time_zones.empty(), record.region == "001" || of_no_place);
-    // Each is found by its own code, typed and dialled (but 1, which the number
-    // reader takes as North America's prefix, waiting for an area code).
+    // Each is found by its own code as typed; an area code's dialled too.
     std::vector<std::string> texts = {std::string(record.code)};
-    if (record.code != "1") {
-      texts.push_back((record.kind == Kind::kArea ? "+1 " : "+") + std::string(record.code));
+    if (record.kind == Kind::kArea) {
+      texts.push_back("+1 " + std::string(record.code));
     }
     for (const std::string& text : texts) {
       bool found = false;
@@ -76,6 +75,19 @@ TEST(Today, EveryRecordIsWhatItsLineSays) {
       }
       EXPECT_TRUE(found) << text;
     }
+  }
+}
+
+// A calling code dialled alone is a number of no region yet: its code's main
+// region, the first of the code's records, alone.
+TEST(Today, ACodeDialledAloneIsItsMainRegions) {
+  for (const data::today::CallingCode& code : data::today::kCallingCodes) {
+    SCOPED_TRACE(std::string(code.code));
+    const Records dialled = find("+" + std::string(code.code), Sources::kTodayOnly);
+    ASSERT_EQ(dialled.size(), 1U);
+    std::string_view main = code.regions.substr(0, code.regions.find(' '));
+    EXPECT_EQ(dialled[0].region, main);
+    EXPECT_EQ(dialled[0].code, code.code);
   }
 }
 
