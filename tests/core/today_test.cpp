@@ -66,7 +66,7 @@ TEST(Today, EveryRecordIsWhatItsLineSays) {
     // Each is found by its own code as typed; an area code's dialled too.
     std::vector<std::string> texts = {std::string(record.code)};
     if (record.kind == Kind::kArea) {
-      texts.push_back("+1 " + std::string(record.code));
+      texts.push_back(std::string("+1 ").append(record.code));
     }
     for (const std::string& text : texts) {
       bool found = false;
@@ -83,7 +83,8 @@ TEST(Today, EveryRecordIsWhatItsLineSays) {
 TEST(Today, ACodeDialledAloneIsItsMainRegions) {
   for (const data::today::CallingCode& code : data::today::kCallingCodes) {
     SCOPED_TRACE(std::string(code.code));
-    const Records dialled = find("+" + std::string(code.code), Sources::kTodayOnly);
+    // Appended, not added: GCC 12 warns falsely of overlapping copies at -O3.
+    const Records dialled = find(std::string("+").append(code.code), Sources::kTodayOnly);
     ASSERT_EQ(dialled.size(), 1U);
     std::string_view main = code.regions.substr(0, code.regions.find(' '));
     EXPECT_EQ(dialled[0].region, main);
