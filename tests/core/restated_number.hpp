@@ -133,19 +133,28 @@ inline bool parameters_valid(const std::string& parameters) {
 
 inline std::optional<std::string_view> lookup_number(std::string_view bytes) {
   std::string text = read_forms(bytes);
-  static const std::regex ends(R"(^[ \t\n\v\f\r]+|[ \t\n\v\f\r]+$)");
-  static const std::regex trailing(R"([ \t\n\v\f\r]+$)");
+  // White space at the ends, cut by hand: std::regex takes time that grows as
+  // the square of a long run of blanks.
+  static constexpr std::string_view kWhite = " \t\n\v\f\r";
+  const auto trimmed = [](const std::string& with, bool leading) {
+    const std::size_t last = with.find_last_not_of(kWhite);
+    if (last == std::string::npos) {
+      return std::string();
+    }
+    const std::size_t first = leading ? with.find_first_not_of(kWhite) : 0;
+    return with.substr(first, last + 1 - first);
+  };
   static const std::regex tel(R"(^[tT][eE][lL]:[ \t\n\v\f\r]*)");
   static const std::regex label(R"(^[A-Za-z][A-Za-z. \t]*:[ \t\n\v\f\r]*)");
   static const std::regex note(R"(\([^0-9()\n\v\f\r]*\)$)");
   static const std::regex area_code_alone(R"(\([0-9]{3}\))");
   static const std::regex extension(R"((x|ext\.?|extension|[#,;])[ \t]*[0-9]{1,6}$)",
                                     std::regex::icase);
-  text = std::regex_replace(text, ends, "");
+  text = trimmed(text, true);
   const bool uri = std::regex_search(text, tel);
   text = std::regex_replace(text, uri ? tel : label, "");
   if (std::regex_search(text, note)) {
-    text = std::regex_replace(std::regex_replace(text, note, ""), trailing, "");
+    text = trimmed(std::regex_replace(text, note, ""), false);
   }
   if (const std::size_t parameters = text.find(';'); uri && parameters != std::string::npos) {
     if (!parameters_valid(text.substr(parameters + 1))) {
