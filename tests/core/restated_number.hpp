@@ -166,9 +166,13 @@ inline std::optional<std::string_view> lookup_number(std::string_view bytes) {
     return area_line(text.substr(1, 3));
   }
   text = std::regex_replace(text, extension, "");
-  // A 1, then a separator: North America's code set apart, before an area code.
-  const bool one_apart = text.size() > 1 && text[0] == '1' &&
-                         std::string_view(" \t-.()/").find(text[1]) != std::string_view::npos;
+  // The first digit a 1, then a separator: North America's code set apart,
+  // before an area code.
+  const std::size_t first_digit = text.find_first_of("0123456789");
+  const bool one_apart =
+      first_digit != std::string::npos && first_digit + 1 < text.size() &&
+      text[first_digit] == '1' &&
+      std::string_view(" \t-.()/").find(text[first_digit + 1]) != std::string_view::npos;
   bool international = false;
   for (const std::string_view prefix : {"+", "011", "00"}) {
     if (!international && text.starts_with(prefix)) {
