@@ -112,9 +112,13 @@ case $shell in
       # orvalen-find's options: a Tab on --js gives --json.
       cp "$folder/_orvalen-find" "$home/"
       tmux -S "$socket" send-keys -t zsh C-u C-l "orvalen-find() { :; }; compinit -u -D" Enter
-      type_line "orvalen-find --js"
-      tmux -S "$socket" send-keys -t zsh Tab
-      wait_for '^\$ orvalen-find --json *$' || true
+      # A Tab that zsh took before its completion was ready goes unanswered:
+      # the line typed again and Tab again, three times at most.
+      for _ in 1 2 3; do
+        type_line "orvalen-find --js"
+        tmux -S "$socket" send-keys -t zsh Tab
+        wait_for '^\$ orvalen-find --json *$' && break
+      done
       expect "orvalen-find --js<Tab>, in a real zsh" \
         "$(screen | grep '^\$ orvalen-find --js' | tail -n 1 | sed 's/ *$//')" "$ orvalen-find --json"
       tmux -S "$socket" kill-server
