@@ -103,6 +103,22 @@ function unionOfZones(lists) {
   return [...new Set(lists.flatMap((zones) => (zones ? zones.split(' ') : [])))].sort().join(' ');
 }
 
+// The digits of the class that opens at a "[" of the pattern ([0-9], [2-47]),
+// and where the pattern goes on after it.
+function classAt(pattern, at) {
+  const close = pattern.indexOf(']', at);
+  const body = pattern.slice(at + 1, close);
+  const digits = [];
+  for (let i = 0; i < body.length; ++i) {
+    if (body[i + 1] === '-') {
+      for (let d = +body[i]; d <= +body[i + 2]; ++d) digits.push(String(d));
+      i += 2;
+    } else digits.push(body[i]);
+  }
+  if (close < 0 || digits.some((d) => !/^[0-9]$/.test(d))) fail(`odd class in ${pattern}`);
+  return { digits, end: close + 1 };
+}
+
 // A leading-digits pattern as the plain prefixes that it stands for: the
 // metadata's are alternations of digits, classes and groups, which this expands
 // and anything else it refuses.
@@ -137,17 +153,8 @@ function expandPrefixes(pattern) {
       return inner;
     }
     if (c === '[') {
-      const close = pattern.indexOf(']', at);
-      const digits = [];
-      const body = pattern.slice(at + 1, close);
-      for (let i = 0; i < body.length; ++i) {
-        if (body[i + 1] === '-') {
-          for (let d = +body[i]; d <= +body[i + 2]; ++d) digits.push(String(d));
-          i += 2;
-        } else digits.push(body[i]);
-      }
-      if (close < 0 || digits.some((d) => !/^[0-9]$/.test(d))) fail(`odd class in ${pattern}`);
-      at = close + 1;
+      const { digits, end } = classAt(pattern, at);
+      at = end;
       return digits;
     }
     return fail(`leading digits ${pattern} are more than prefixes`);
@@ -357,17 +364,8 @@ function machineOf(pattern, states) {
       return digits('0123456789'.split(''));
     }
     if (c === '[') {
-      const close = pattern.indexOf(']', at);
-      const body = pattern.slice(at + 1, close);
-      const list = [];
-      for (let i = 0; i < body.length; ++i) {
-        if (body[i + 1] === '-') {
-          for (let d = +body[i]; d <= +body[i + 2]; ++d) list.push(String(d));
-          i += 2;
-        } else list.push(body[i]);
-      }
-      if (close < 0 || list.some((d) => !/^[0-9]$/.test(d))) fail(`odd class in ${pattern}`);
-      at = close + 1;
+      const { digits: list, end } = classAt(pattern, at);
+      at = end;
       return digits(list);
     }
     if (pattern.startsWith('(?:', at)) {
