@@ -595,13 +595,16 @@ bool take_text(Batch& batch, PyObject* text, Py_ssize_t position) {
   return true;
 }
 
+// The most records that one text may keep: all it finds, or its first alone.
+constexpr std::size_t most_kept(bool every) { return every ? orvalen::Records::kCapacity : 1; }
+
 // Finds the batch's texts from the one at, with no Python object touched, so
 // that the interpreter's lock may be released, keeping each text's records (its
 // first only, where that is all that is asked); stops before a text whose
 // records might not have room. Where it stopped.
 template <orvalen::Sources kSources>
 std::size_t find_batch(Batch& batch, std::size_t at, bool every) {
-  const std::size_t most = every ? orvalen::Records::kCapacity : 1;
+  const std::size_t most = most_kept(every);
   for (; at < batch.count && batch.kept + most <= batch.found_room; ++at) {
     batch.first_found[at] = batch.kept;
     orvalen::find_records_into<kSources>(batch.records, batch.bytes[at], orvalen::built::kLines);
@@ -617,7 +620,7 @@ std::size_t find_batch(Batch& batch, std::size_t at, bool every) {
 // Room for the records of at least one more text, made with the lock held;
 // false (with Python's error set) where it cannot be had.
 bool grow_found(Batch& batch, bool every) {
-  const std::size_t most = every ? orvalen::Records::kCapacity : 1;
+  const std::size_t most = most_kept(every);
   const std::size_t room = std::max({2 * batch.found_room, batch.kept + most, kBatchTexts});
   auto* const grown = static_cast<orvalen::FoundLine*>(
       PyMem_Realloc(batch.found, room * sizeof(orvalen::FoundLine)));
@@ -648,55 +651,41 @@ bool find_whole_batch(Batch& batch, bool every) {
   }
 }
 
-// A new reference to a today record's first time zone; None for none.
-PyObject* first_time_zone(State& state, const orvalen::FoundLine& found,
-                          const orvalen::Record& record) {
-  if (!is_today(found) || record.time_zones.empty()) {
-    return new_reference(Py_None);
-  }
-  PyObject* zones = time_zones_in(state.time_zones[today_record_of(found)], record.time_zones);
-  if (zones == nullptr) {
-    return nullptr;
-  }
-  PyObject* first = new_reference(PyTuple_GetItem(zones, 0));
-  Py_DECREF(zones);
-  return first;
-}
+// Where each column's field stands in a Record, and where its time zones do.
+inline constexpr std::array<Py_ssize_t, kRowColumns.size() - 1> kRecordFieldOfColumn = {0, 1, 3, 4,
+                                                                                        6, 7, 8};
+inline constexpr Py_ssize_t kTimeZonesField = 9;
 
-// Appends one row to the columns: the record's fields, or None in each where
-// there is no record; false where that failed (with Python's error set).
+// Appends one row to the columns: the fields of the record that find() makes
+// for this line as found (the very objects), its first time zone last; or None
+// in each where there is no record. False where that failed (with Python's
+// error set).
 bool append_row(State& state, Batch& batch, std::span<PyObject* const> columns,
                 const orvalen::FoundLine* found) {
-  std::array<PyObject*, kRowColumns.size()> fields{};
-  if (found == nullptr) {
-    fields.fill(Py_None);
-    for (PyObject* field : fields) {
-      Py_INCREF(field);
-    }
-  } else {
+  PyObject* record = nullptr;
+  if (found != nullptr) {
     batch.records.start_over(orvalen::built::kLines, &orvalen::today::kTodayTables);
     batch.records.add(*found);
-    const orvalen::Record record = batch.records[0];
-    const std::size_t slot = record_slot(*found);
-    const std::array<PyObject*, 4> added = source_fields_of(state, *found, record);
-    Py_XDECREF(added[3]);  // all the zones; the row has the first
-    fields = {str_in(state.codes[slot], record.code),
-              str_in(state.places[slot], record.place),
-              new_reference(state.kinds[static_cast<std::size_t>(record.kind)]),
-              new_reference(state.found_by[static_cast<std::size_t>(record.found_by)]),
-              added[0],
-              added[1],
-              added[2],
-              first_time_zone(state, *found, record)};
+    record = remembered_record(state, batch.records, 0);
+    if (record == nullptr) {
+      return false;
+    }
   }
+  const auto field = [&](std::size_t column) {
+    if (record == nullptr) {
+      return Py_None;
+    }
+    if (column < kRecordFieldOfColumn.size()) {
+      return PyStructSequence_GetItem(record, kRecordFieldOfColumn[column]);
+    }
+    PyObject* zones = PyStructSequence_GetItem(record, kTimeZonesField);
+    return PyTuple_Size(zones) > 0 ? PyTuple_GetItem(zones, 0) : Py_None;
+  };
   bool ok = true;
-  for (std::size_t c = 0; c < fields.size(); ++c) {
-    ok = ok && fields[c] != nullptr && PyList_Append(columns[c], fields[c]) == 0;
-    Py_XDECREF(fields[c]);
+  for (std::size_t c = 0; c < kRowColumns.size() && ok; ++c) {
+    ok = PyList_Append(columns[c], field(c)) == 0;
   }
-  if (!ok && PyErr_Occurred() == nullptr) {
-    PyErr_NoMemory();
-  }
+  Py_XDECREF(record);
   return ok;
 }
 
