@@ -230,6 +230,10 @@ for (const [kind, orvalen] of [["import", esm], ["require", cjs]]) {
     assert.deepEqual(find("646").map((record) => record.country), ["United States"]);
     assert.deepEqual(find("+7 7172 123456").map((record) => record.region), [null, "KZ"]);
     assert.deepEqual(find("+7 7172 123456")[1].time_zones.slice(0, 1), ["Asia/Almaty"]);
+    // A number's zones are its longest prefix's; the code's record keeps all of its own.
+    assert.deepEqual(find("+7 495 123 4567", { source: "today" }).map((record) => [record.line, record.time_zones]),
+      [["7 - Russia [today]", ["Europe/Moscow"]]]);
+    assert.equal(find("7", { source: "today" })[0].time_zones.length, 13);
     assert.deepEqual(find("800", { source: "today" }).map((record) => [record.line, record.time_zones]),
       [["800 - Toll-free, United States [today]", []], ["800 - International Freephone [today]", []]]);
   });

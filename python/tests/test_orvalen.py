@@ -162,6 +162,10 @@ def test_find_asks_the_directory_then_today_unless_told_one() -> None:
         assert orvalen.find(text) == orvalen.find(text, source=None) == directory + today, text
     assert [r.country for r in orvalen.find("646")] == ["United States"]
     assert orvalen.find("+7 7172 123456")[-1].time_zones[0] == "Asia/Almaty"
+    # A number's zones are its longest prefix's; the code's record keeps all of its own.
+    assert [(r.line, r.time_zones) for r in orvalen.find("+7 495 123 4567", source="today")] == [
+        ("7 - Russia [today]", ("Europe/Moscow",))]
+    assert len(orvalen.find("7", source="today")[0].time_zones) == 13
     assert [r[:2] for r in orvalen.find("800", source="today")] == [
         ("800", "Toll-free"), ("800", "International Freephone")]
     assert [(r.country, r.time_zones) for r in orvalen.find("800", source="today")] == [

@@ -189,10 +189,12 @@ constexpr void add_directory_records(Records& records, const Query& query, LineA
 // their own.
 inline void add_today_records(Records& records, const Query& query, const Dialled& number,
                               const FoldedText& place) {
-  std::array<std::uint64_t, (today::kRecordCount + 63) / 64> found{};
+  // Each listed record once, whether as itself or as a number's record of it.
+  std::array<std::uint64_t, (today::kListedRecordCount + 63) / 64> found{};
   const auto add = [&](std::size_t record, FoundBy found_by, Mark mark) {
-    std::uint64_t& word = found[record / 64];
-    const std::uint64_t bit = std::uint64_t{1} << (record % 64);
+    const std::size_t listed = today::listed_record_of(record);
+    std::uint64_t& word = found[listed / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (listed % 64);
     if ((word & bit) != 0) {
       return;
     }

@@ -119,10 +119,15 @@ consteval std::size_t count_country_records() {
 }
 
 inline constexpr std::size_t kAreaRecordCount = kAreaCodes.size();
-inline constexpr std::size_t kRecordCount = kAreaRecordCount + count_country_records();
+// The records that a code or a place finds, and that --all lists.
+inline constexpr std::size_t kListedRecordCount = kAreaRecordCount + count_country_records();
+// After them, a number's records: each a listed record again, with the fewer
+// zones that the longest prefix of the number gives (data::today::kNumberZones).
+inline constexpr std::size_t kNumberRecordCount = data::today::kNumberZones.size();
+inline constexpr std::size_t kRecordCount = kListedRecordCount + kNumberRecordCount;
 
-// Calls visit(fields) for each record in order: the area codes', then each
-// calling code's regions', its main region first.
+// Calls visit(fields) for each listed record in order: the area codes', then
+// each calling code's regions', its main region first.
 template <typename Visit>
 constexpr void for_each_record_fields(Visit visit) {
   for (const data::today::AreaCode& area : kAreaCodes) {
@@ -161,6 +166,9 @@ consteval std::size_t most_zones_of_a_record() {
   std::size_t most = 0;
   for_each_record_fields(
       [&](const RecordFields& fields) { most = std::max(most, count_words(fields.time_zones)); });
+  for (const data::today::NumberZones& number : data::today::kNumberZones) {
+    most = std::max(most, count_words(number.time_zones));
+  }
   return most;
 }
 inline constexpr std::size_t kMaxZonesOfRecord = most_zones_of_a_record();
@@ -206,6 +214,52 @@ struct Prefixes {
 inline constexpr std::uint8_t kNoLeading = UINT8_MAX;
 static_assert(data::today::kLeadingDigits.size() < kNoLeading);
 
+// A number's prefixes that give its record fewer zones, each as one value: its
+// digits after the code as a number, how many they are, and which of the
+// number's records it gives. A record's prefixes stand together, in the order
+// of their values and sizes (kNumberPrefixKey), after those of the records
+// before it; kNumberPrefixRuns says where.
+inline constexpr std::size_t kMaxNumberPrefixDigits = 6;
+static_assert(number::kMaxCodeLength + kMaxNumberPrefixDigits <= Dialled::kKeptDigits);
+inline constexpr unsigned kNumberPrefixSizeShift = 20;  // 10^6 < 2^20
+inline constexpr unsigned kNumberPrefixRecordShift = 23;
+inline constexpr std::uint32_t kNumberPrefixKey =
+    (std::uint32_t{1} << kNumberPrefixRecordShift) - 1;
+static_assert(kNumberRecordCount <= std::uint32_t{1} << (32 - kNumberPrefixRecordShift));
+
+constexpr std::uint32_t number_prefix_key(std::uint32_t value, std::size_t size) {
+  return value | static_cast<std::uint32_t>(size) << kNumberPrefixSizeShift;
+}
+
+consteval std::size_t count_number_prefixes() {
+  std::size_t count = 0;
+  for (const data::today::NumberZones& number : data::today::kNumberZones) {
+    count += count_words(number.prefixes);
+  }
+  return count;
+}
+inline constexpr std::size_t kNumberPrefixCount = count_number_prefixes();
+
+// The listed records that a number's prefix may narrow, each once: the table's
+// rows of one record stand together.
+consteval std::size_t count_narrowed_records() {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < data::today::kNumberZones.size(); ++i) {
+    const data::today::NumberZones& number = data::today::kNumberZones[i];
+    count += i == 0 || data::today::kNumberZones[i - 1].code != number.code ||
+                     data::today::kNumberZones[i - 1].region != number.region
+                 ? 1U
+                 : 0U;
+  }
+  return count;
+}
+struct NumberPrefixRun {
+  std::uint16_t record;  // listed
+  std::uint16_t first;   // in kNumberPrefixes
+  std::uint16_t count;
+};
+inline constexpr std::size_t kNarrowedRecordCount = count_narrowed_records();
+
 // Each name's record, and whether it is the record's place, as a run reads them.
 struct NameRecords {
   std::array<std::uint16_t, kNameCount> records;
@@ -227,6 +281,12 @@ extern const std::array<Prefixes, data::today::kLeadingDigits.size()> kLeadingPr
 // of a shared code that names no leading digits; kNoPatterns for any other.
 inline constexpr std::uint16_t kNoPatterns = UINT16_MAX;
 extern const std::array<std::uint16_t, kRecordCount> kRecordPatterns;
+// The listed record of each of a number's records, so that a text finds a
+// record once however it was found; the prefixes of the numbers that narrow
+// their records, and the runs of them, by their listed record.
+extern const std::array<std::uint16_t, kNumberRecordCount> kNumberRecordBases;
+extern const std::array<std::uint32_t, kNumberPrefixCount> kNumberPrefixes;
+extern const std::array<NumberPrefixRun, kNarrowedRecordCount> kNumberPrefixRuns;
 // The names, folded, as search finds them.
 extern const NameIndex kNameIndex;
 extern const NameRecords kNameRecords;
@@ -310,6 +370,41 @@ inline bool patterns_accept(std::size_t record, std::string_view digits) {
   return data::today::kPatternStates[state].accepts;
 }
 
+// The listed record that this record is, or is again with fewer zones.
+inline std::size_t listed_record_of(std::size_t record) {
+  return record < kListedRecordCount ? record : kNumberRecordBases[record - kListedRecordCount];
+}
+
+// The record of a number whose record is this one: where the longest of the
+// number's prefixes that the zone map holds gives the record fewer zones, that
+// record again with them, as found among its number's records; else itself.
+inline std::size_t record_of_number_zones(std::size_t record, std::string_view after_code) {
+  const NumberPrefixRun* const run = std::lower_bound(
+      kNumberPrefixRuns.begin(), kNumberPrefixRuns.end(), record,
+      [](const NumberPrefixRun& r, std::size_t wanted) { return r.record < wanted; });
+  if (run == kNumberPrefixRuns.end() || run->record != record) {
+    return record;
+  }
+  const std::uint32_t* const first = kNumberPrefixes.data() + run->first;
+  const std::uint32_t* const last = first + run->count;
+  std::array<std::uint32_t, kMaxNumberPrefixDigits + 1> values{};
+  const std::size_t most = std::min(after_code.size(), kMaxNumberPrefixDigits);
+  for (std::size_t i = 0; i < most; ++i) {
+    values[i + 1] = values[i] * 10 + static_cast<std::uint32_t>(after_code[i] - '0');
+  }
+  for (std::size_t size = most; size > 0; --size) {
+    const std::uint32_t key = number_prefix_key(values[size], size);
+    const std::uint32_t* const at =
+        std::lower_bound(first, last, key, [](std::uint32_t prefix, std::uint32_t wanted) {
+          return (prefix & kNumberPrefixKey) < wanted;
+        });
+    if (at != last && (*at & kNumberPrefixKey) == key) {
+      return kListedRecordCount + (*at >> kNumberPrefixRecordShift);
+    }
+  }
+  return record;
+}
+
 // The record that a whole number leads to: an area code's; or the one region of
 // its calling code that the metadata's own rule gives, its regions in order,
 // the main one first: the first whose leading digits the number begins with,
@@ -322,7 +417,7 @@ inline void for_each_record_of_number(const Dialled& dialled, Visit visit) {
   }
   if (dialled.area) {
     if (const std::uint16_t record = kAreaRecords[area_slot(dialled.code())]; record != kNoRecord) {
-      visit(std::size_t{record});
+      visit(record_of_number_zones(record, dialled.after_code()));
     }
     return;
   }
@@ -340,7 +435,7 @@ inline void for_each_record_of_number(const Dialled& dialled, Visit visit) {
     }
   });
   if (main != kNoRecord) {
-    visit(chosen != kNoRecord ? chosen : main);
+    visit(record_of_number_zones(chosen != kNoRecord ? chosen : main, dialled.after_code()));
   }
 }
 

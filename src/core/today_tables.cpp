@@ -21,10 +21,53 @@
 namespace orvalen::today {
 namespace {
 
-consteval std::array<RecordFields, kRecordCount> all_record_fields() {
-  std::array<RecordFields, kRecordCount> all{};
+consteval std::array<RecordFields, kListedRecordCount> listed_record_fields() {
+  std::array<RecordFields, kListedRecordCount> all{};
   std::size_t next = 0;
   for_each_record_fields([&](const RecordFields& fields) { all[next++] = fields; });
+  return all;
+}
+constexpr std::array<RecordFields, kListedRecordCount> kListedFields = listed_record_fields();
+
+// The listed record that a row of a number's zones narrows: the area code's,
+// for 1 and an area code, else its calling code's region's.
+consteval std::uint16_t listed_record_of_row(const data::today::NumberZones& number) {
+  for (std::size_t i = 0; i < kListedRecordCount; ++i) {
+    const RecordFields& fields = kListedFields[i];
+    const bool same_code = fields.is_area ? number.code.size() == 4 && number.code[0] == '1' &&
+                                                number.code.substr(1) == fields.code
+                                          : number.code == fields.code;
+    if (same_code && fields.region == number.region) {
+      return static_cast<std::uint16_t>(i);
+    }
+  }
+  table_is_wrong("a number's zones are of no record of today's plan");
+  return kNoRecord;
+}
+
+consteval std::array<std::uint16_t, kNumberRecordCount> number_record_bases() {
+  std::array<std::uint16_t, kNumberRecordCount> bases{};
+  for (std::size_t i = 0; i < kNumberRecordCount; ++i) {
+    bases[i] = listed_record_of_row(data::today::kNumberZones[i]);
+  }
+  return bases;
+}
+constexpr std::array<std::uint16_t, kNumberRecordCount> kBases = number_record_bases();
+
+constexpr std::size_t base_of(std::size_t record) {
+  return record < kListedRecordCount ? record : kBases[record - kListedRecordCount];
+}
+
+// Every record: the listed ones, then a number's, each its listed record's
+// fields with the zones of its row.
+consteval std::array<RecordFields, kRecordCount> all_record_fields() {
+  std::array<RecordFields, kRecordCount> all{};
+  std::copy(kListedFields.begin(), kListedFields.end(), all.begin());
+  for (std::size_t i = 0; i < kNumberRecordCount; ++i) {
+    RecordFields& fields = all[kListedRecordCount + i];
+    fields = kListedFields[kBases[i]];
+    fields.time_zones = data::today::kNumberZones[i].time_zones;
+  }
   return all;
 }
 constexpr std::array<RecordFields, kRecordCount> kRecordFields = all_record_fields();
@@ -41,9 +84,10 @@ constexpr std::size_t line_size(const RecordFields& fields) {
          kTodayMark.size();
 }
 
+// A number's record shares its listed record's line.
 consteval std::size_t lines_size() {
   std::size_t size = 0;
-  for (const RecordFields& fields : kRecordFields) {
+  for (const RecordFields& fields : kListedFields) {
     size += line_size(fields);
   }
   return size;
@@ -51,7 +95,7 @@ consteval std::size_t lines_size() {
 
 struct Lines {
   std::array<char, lines_size()> bytes;
-  std::array<std::uint16_t, kRecordCount + 1> starts;
+  std::array<std::uint16_t, kListedRecordCount + 1> starts;
 };
 
 consteval Lines lay_out_lines() {
@@ -62,8 +106,8 @@ consteval Lines lay_out_lines() {
       lines.bytes[end++] = c;
     }
   };
-  for (std::size_t i = 0; i < kRecordCount; ++i) {
-    const RecordFields& fields = kRecordFields[i];
+  for (std::size_t i = 0; i < kListedRecordCount; ++i) {
+    const RecordFields& fields = kListedFields[i];
     lines.starts[i] = static_cast<std::uint16_t>(end);
     put(fields.code);
     put(kPlaceMark);
@@ -74,15 +118,16 @@ consteval Lines lay_out_lines() {
     }
     put(kTodayMark);
   }
-  lines.starts[kRecordCount] = static_cast<std::uint16_t>(end);
+  lines.starts[kListedRecordCount] = static_cast<std::uint16_t>(end);
   return lines;
 }
 constexpr Lines kLines = lay_out_lines();
 static_assert(kLines.bytes.size() <= UINT16_MAX, "today's lines outgrow their starts");
 
 constexpr std::string_view line_of(std::size_t record) {
-  return {kLines.bytes.data() + kLines.starts[record],
-          static_cast<std::size_t>(kLines.starts[record + 1] - kLines.starts[record])};
+  const std::size_t listed = base_of(record);
+  return {kLines.bytes.data() + kLines.starts[listed],
+          static_cast<std::size_t>(kLines.starts[listed + 1] - kLines.starts[listed])};
 }
 
 // ---- Each record's time zones, by the positions of their names ----
@@ -185,7 +230,7 @@ consteval std::array<TodayLine, kRecordCount> today_lines() {
       table_is_wrong("a line or a region of today's plan outgrows its record");
     }
     TodayLine& line = lines[i];
-    line.line_start = kLines.starts[i];
+    line.line_start = kLines.starts[base_of(i)];
     line.line_size = static_cast<std::uint8_t>(line_of(i).size());
     line.code_size = static_cast<std::uint8_t>(fields.code.size());
     line.place_size = static_cast<std::uint8_t>(fields.place.size());
@@ -220,7 +265,7 @@ consteval std::array<std::uint16_t, 1000> area_records() {
 consteval CodeRecords code_records() {
   CodeRecords records{};
   records.first.fill(kNoRecord);
-  for (std::size_t i = kAreaRecordCount; i < kRecordCount; ++i) {
+  for (std::size_t i = kAreaRecordCount; i < kListedRecordCount; ++i) {
     const std::size_t slot = number::code_slot(kRecordFields[i].code);
     if (records.first[slot] == kNoRecord) {
       records.first[slot] = static_cast<std::uint16_t>(i);
@@ -235,7 +280,7 @@ consteval CodeRecords code_records() {
 consteval std::array<std::uint8_t, kRecordCount> leading_rows() {
   std::array<std::uint8_t, kRecordCount> rows{};
   rows.fill(kNoLeading);
-  for (std::size_t i = 0; i < kRecordCount; ++i) {
+  for (std::size_t i = 0; i < kListedRecordCount; ++i) {
     for (std::size_t row = 0; row < data::today::kLeadingDigits.size(); ++row) {
       if (!kRecordFields[i].is_area &&
           data::today::kLeadingDigits[row].region == kRecordFields[i].region) {
@@ -268,7 +313,7 @@ consteval std::array<std::uint16_t, kRecordCount> record_patterns() {
   firsts.fill(kNoPatterns);
   for (const data::today::RegionPatterns& patterns : data::today::kRegionPatterns) {
     bool used = false;
-    for (std::size_t i = 0; i < kRecordCount; ++i) {
+    for (std::size_t i = 0; i < kListedRecordCount; ++i) {
       if (!kRecordFields[i].is_area && patterns.region == kRecordFields[i].region) {
         firsts[i] = patterns.first_state;
         used = true;
@@ -313,6 +358,68 @@ consteval bool machines_are_whole() {
 static_assert(machines_are_whole(), "a machine of today's number patterns is not whole");
 static_assert(data::today::kPatternStates.size() < kNoPatterns, "too many states to name");
 
+// ---- A number's own zones ----
+
+// Each row's prefixes as kNumberPrefixes holds them, by listed record and
+// then by value and size, with the runs of each record: every prefix one to
+// kMaxNumberPrefixDigits digits, and none twice for one record.
+struct NumberPrefixTables {
+  std::array<std::uint32_t, kNumberPrefixCount> prefixes;
+  std::array<NumberPrefixRun, kNarrowedRecordCount> runs;
+};
+
+consteval NumberPrefixTables number_prefix_tables() {
+  NumberPrefixTables tables{};
+  std::size_t next = 0;
+  std::size_t runs = 0;
+  for (std::size_t row = 0; row < kNumberRecordCount; ++row) {
+    if (runs == 0 || tables.runs[runs - 1].record != kBases[row]) {
+      if (std::any_of(tables.runs.begin(), tables.runs.begin() + static_cast<std::ptrdiff_t>(runs),
+                      [&](const NumberPrefixRun& run) { return run.record == kBases[row]; })) {
+        table_is_wrong("a record's rows of a number's zones do not stand together");
+      }
+      tables.runs[runs++] = {
+          .record = kBases[row], .first = static_cast<std::uint16_t>(next), .count = 0};
+    }
+    for_each_word(data::today::kNumberZones[row].prefixes, [&](std::string_view prefix) {
+      if (prefix.empty() || prefix.size() > kMaxNumberPrefixDigits ||
+          !std::all_of(prefix.begin(), prefix.end(), is_digit)) {
+        table_is_wrong("a number's prefix is more digits than a number's zones read");
+      }
+      tables.prefixes[next++] =
+          number_prefix_key(static_cast<std::uint32_t>(number::code_value(prefix)), prefix.size()) |
+          static_cast<std::uint32_t>(row) << kNumberPrefixRecordShift;
+      ++tables.runs[runs - 1].count;
+    });
+  }
+  for (const NumberPrefixRun& run : tables.runs) {
+    std::uint32_t* const first = tables.prefixes.data() + run.first;
+    std::uint32_t* const last = first + run.count;
+    const auto key_order = [](std::uint32_t a, std::uint32_t b) {
+      return (a & kNumberPrefixKey) < (b & kNumberPrefixKey);
+    };
+    std::sort(first, last, key_order);
+    if (std::adjacent_find(first, last, [](std::uint32_t a, std::uint32_t b) {
+          return (a & kNumberPrefixKey) == (b & kNumberPrefixKey);
+        }) != last) {
+      table_is_wrong("a number's prefix gives one record two lists of zones");
+    }
+  }
+  // Found by halves, by record.
+  std::sort(tables.runs.begin(), tables.runs.end(),
+            [](const NumberPrefixRun& a, const NumberPrefixRun& b) { return a.record < b.record; });
+  return tables;
+}
+constexpr NumberPrefixTables kNumberPrefixTables = number_prefix_tables();
+
+// A number's record has zones (a longer prefix may give back its listed
+// record's, after a shorter one gave fewer: 593 52).
+static_assert(std::none_of(data::today::kNumberZones.begin(), data::today::kNumberZones.end(),
+                           [](const data::today::NumberZones& number) {
+                             return number.time_zones.empty();
+                           }),
+              "a number's record has no zones");
+
 // ---- Find by place ----
 
 struct Name {
@@ -324,7 +431,7 @@ struct Name {
 consteval std::array<Name, kNameCount> all_names() {
   std::array<Name, kNameCount> all{};
   std::size_t next = 0;
-  for (std::size_t i = 0; i < kRecordCount; ++i) {
+  for (std::size_t i = 0; i < kListedRecordCount; ++i) {
     all[next++] = {kRecordFields[i].place, static_cast<std::uint16_t>(i), true};
     if (const std::string_view other = other_name_of(kRecordFields[i]); !other.empty()) {
       all[next++] = {other, static_cast<std::uint16_t>(i), false};
@@ -423,6 +530,11 @@ constexpr NameIndex kNameIndex{
     kNamePlaceLines.bytes, kNameLines.starts,   kNameWordStartsSorted,   kNameNearRuns.firsts,
     kNameNearRuns.counts,  kNameNearRuns.kinds, kNameNearRuns.by_length, kNameFirstCharacterStarts};
 constexpr NameRecords kNameRecords = name_records();
+constexpr std::array<std::uint16_t, kNumberRecordCount> kNumberRecordBases = kBases;
+constexpr std::array<std::uint32_t, kNumberPrefixCount> kNumberPrefixes =
+    kNumberPrefixTables.prefixes;
+constexpr std::array<NumberPrefixRun, kNarrowedRecordCount> kNumberPrefixRuns =
+    kNumberPrefixTables.runs;
 
 // ---- What find and its callers rely on ----
 
@@ -449,7 +561,9 @@ consteval bool records_read_as_their_fields() {
   return true;
 }
 static_assert(records_read_as_their_fields());
-static_assert(kRecordCount <= Records::kMaxTodayRecords, "today's plan outgrows find's records");
+// A text finds each listed record at most once, and one number's record.
+static_assert(kListedRecordCount + 1 <= Records::kMaxTodayRecords,
+              "today's plan outgrows find's records");
 static_assert(built::kLineCount <= Records::kFirstToday, "the directory's lines reach today's");
 
 // Every record has a region, and time zones but for the codes of no country and

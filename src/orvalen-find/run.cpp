@@ -98,7 +98,7 @@ Outcome answer_all(const Options& options, Output& out) {
     }
   }
   if (options.sources != Sources::kDirectoryOnly) {
-    for (std::size_t i = 0; i < today::kRecordCount; ++i) {
+    for (std::size_t i = 0; i < today::kListedRecordCount; ++i) {
       put_line(out, options.json, Records::kFirstToday + i, "all");
     }
   }

@@ -99,9 +99,9 @@ TEST(Today, RecordsHoldTheirTimeZones) {
   const Records uk = find("44", Sources::kTodayOnly);
   EXPECT_EQ(zones(uk[0]), std::vector<std::string_view>{"Europe/London"});
   EXPECT_EQ(zones(uk[1]), std::vector<std::string_view>{"Europe/Guernsey"});
-  EXPECT_EQ(zones(find("+7 7172 123456", Sources::kTodayOnly)[0]),
+  EXPECT_EQ(zones(find("7", Sources::kTodayOnly)[1]),
             (std::vector<std::string_view>{"Asia/Almaty", "Asia/Aqtobe"}));
-  EXPECT_EQ(zones(find("+7 495 123 4567", Sources::kTodayOnly)[0]).size(), 13U);
+  EXPECT_EQ(zones(find("7", Sources::kTodayOnly)[0]).size(), 13U);
   // Where none is the region's own, the code's zones as the data gives them.
   EXPECT_EQ(zones(find("+212 650 123456", Sources::kTodayOnly)[0]),
             std::vector<std::string_view>{"Atlantic/Canary"});
@@ -115,6 +115,57 @@ TEST(Today, RecordsHoldTheirTimeZones) {
   // 310's held only in longer prefixes, all Los Angeles's.
   EXPECT_EQ(zones(find("310", Sources::kTodayOnly)[0]),
             std::vector<std::string_view>{"America/Los_Angeles"});
+}
+
+// A number's zones are those of the longest prefix of it that the zone map
+// holds, its region's own; a prefix that holds none of them leaves what a
+// shorter one gave, and a number still being typed has its record's.
+TEST(Today, NumbersHoldTheZonesOfTheirLongestPrefix) {
+  const struct {
+    std::string_view text;
+    std::vector<std::string_view> zones;
+  } numbers[] = {
+      {"+7 495 123 4567", {"Europe/Moscow"}},
+      {"+7 3412 123456", {"Europe/Samara"}},  // 7341, under 734's Yekaterinburg
+      {"+7 7172 123456", {"Asia/Almaty"}},
+      {"+7 7112 123456", {"Asia/Aqtobe"}},
+      {"+44 20 7946 0958", {"Europe/London"}},
+      {"+44 1481 256789", {"Europe/Guernsey"}},
+      {"+44 7797 123456", {"Europe/Jersey"}},  // 447's zones name none of Jersey's
+      {"+34 922 123 456", {"Atlantic/Canary"}},
+      {"+34 91 123 4567", {"Europe/Madrid"}},
+      {"+593 2 123 4567", {"America/Guayaquil"}},
+      {"+593 52 123 456", {"America/Guayaquil", "Pacific/Galapagos"}},  // back to the code's
+      {"+1 219 881 1234", {"America/Chicago"}},  // 1219 is New York's; 121988 Chicago's
+      {"+1 219 555 1234", {"America/New_York"}},
+      {"+1 208", {"America/Boise", "America/Denver", "America/Los_Angeles"}},
+      {"+1 208 3", {"America/Denver"}},
+      {"+1 888 555 0123", {}},
+  };
+  for (const auto& number : numbers) {
+    SCOPED_TRACE(std::string(number.text));
+    const Records found = find(number.text, Sources::kTodayOnly);
+    ASSERT_EQ(found.size(), 1U);
+    EXPECT_EQ(zones(found[0]), number.zones);
+  }
+  // A code finds its listed records, with every zone of theirs.
+  EXPECT_EQ(
+      zones(find("208", Sources::kTodayOnly)[0]),
+      (std::vector<std::string_view>{"America/Boise", "America/Denver", "America/Los_Angeles"}));
+}
+
+// A number's record is the record that it narrows, line and all.
+TEST(Today, NumbersRecordsAreTheirListedRecords) {
+  for (std::size_t i = today::kListedRecordCount; i < today::kRecordCount; ++i) {
+    const Record number = today::record_at(i);
+    const Record listed = today::record_at(today::listed_record_of(i));
+    SCOPED_TRACE(std::string(number.line));
+    EXPECT_LT(today::listed_record_of(i), today::kListedRecordCount);
+    EXPECT_EQ(number.line, listed.line);
+    EXPECT_EQ(number.region, listed.region);
+    EXPECT_EQ(number.kind, listed.kind);
+    EXPECT_FALSE(number.time_zones.empty());
+  }
 }
 
 // Both sources by default, the directory's first; each asked alone gives only its own.

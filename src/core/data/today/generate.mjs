@@ -553,6 +553,58 @@ const names = regionsNamed.map((region) => {
   return { region, name: regionName(region), other: others[0] ?? '', zones };
 });
 
+// ---- A number's own zones ----
+
+// The zones of a number are those of the longest prefix of it that the zone
+// map holds, narrowed to its record's region's own; a prefix that holds none of
+// them says nothing of the region (the map's 447 lists London beside Jersey's
+// neighbours), so the number keeps what a shorter prefix gave it. A record's
+// rows keep only the prefixes that change that, each list of zones with the
+// digits after the record's code (its area code's, in North America) that give
+// it, as a number's record of its own.
+const recordsOfANumber = [
+  ...areaCodes.map(({ area, region, zones }) => ({ root: `1${area}`, region, zones, leading: null })),
+  ...callingCodes
+    .filter(({ code }) => code !== '1')
+    .flatMap(({ code, regions }) => regions
+      .filter((region) => region !== kNonGeographicRegion)
+      .map((region, i) => ({
+        root: code,
+        region,
+        zones: names.find((name) => name.region === region).zones || zonesOf(code),
+        // A region after the first is a number's only where its leading digits
+        // are; the first is where no other region's are.
+        leading: i === 0 ? null : leadingDigits.find((row) => row.region === region)?.prefixes ?? null,
+      }))),
+];
+function zonesOfNumbers({ root, region, zones, leading }) {
+  const held = [...zonesByPrefix.keys()]
+    .filter((prefix) => prefix.length > root.length && prefix.startsWith(root))
+    .filter((prefix) => leading === null ||
+      leading.some((lead) => lead.startsWith(prefix.slice(root.length)) || prefix.slice(root.length).startsWith(lead)))
+    .sort((a, b) => a.length - b.length || a.localeCompare(b));
+  const gives = new Map();
+  const byZones = new Map();
+  for (const prefix of held) {
+    let shorter = zones;
+    for (let size = prefix.length - 1; size > root.length; --size) {
+      if (gives.has(prefix.slice(0, size))) {
+        shorter = gives.get(prefix.slice(0, size));
+        break;
+      }
+    }
+    const own = zonesByPrefix.get(prefix).split('&').filter((zone) => zoneCountries.get(zone)?.[0] === region);
+    const given = own.length > 0 ? own.sort().join(' ') : shorter;
+    gives.set(prefix, given);
+    if (given === shorter) continue;
+    if (!byZones.has(given)) byZones.set(given, []);
+    byZones.get(given).push(prefix.slice(root.length));
+  }
+  return [...byZones].map(([given, prefixes]) => ({ root, region, zones: given, prefixes }));
+}
+const numberZones = recordsOfANumber.flatMap(zonesOfNumbers)
+  .sort((a, b) => a.root.localeCompare(b.root) || a.region.localeCompare(b.region) || a.zones.localeCompare(b.zones));
+
 // ---- The header ----
 
 const quoted = (text) => JSON.stringify(text);
@@ -675,12 +727,29 @@ const lines = [
   ),
   '});',
   '',
+  '// The zones of a number that the longest prefix of it gives, where they are',
+  '// fewer than its record\'s: the record (its code, or 1 and its area code, and its',
+  '// region), the zones, and the digits after that code which give them.',
+  'struct NumberZones {',
+  '  std::string_view code;',
+  '  std::string_view region;',
+  '  std::string_view time_zones;',
+  '  std::string_view prefixes;',
+  '};',
+  'inline constexpr auto kNumberZones = std::to_array<NumberZones>({',
+  ...numberZones.map(
+    ({ root, region, zones, prefixes }) =>
+      `    {${quoted(root)}, ${quoted(region)}, ${quoted(zones)}, ${quoted(prefixes.join(' '))}},`,
+  ),
+  '});',
+  '',
   '// Every time zone of the rows above, once each, in byte order.',
   'inline constexpr auto kTimeZones = std::to_array<std::string_view>({',
   ...unionOfZones([
     ...callingCodes.map(({ code }) => zonesOf(code)),
     ...areaCodes.map(({ zones }) => zones),
     ...names.map(({ zones }) => zones),
+    ...numberZones.map(({ zones }) => zones),
   ])
     .split(' ')
     .map((zone) => `    ${quoted(zone)},`),
