@@ -257,6 +257,7 @@ struct NumberPrefixRun {
   std::uint16_t record;  // listed
   std::uint16_t first;   // in kNumberPrefixes
   std::uint16_t count;
+  std::uint8_t longest;  // the most digits of any of them
 };
 inline constexpr std::size_t kNarrowedRecordCount = count_narrowed_records();
 
@@ -388,7 +389,7 @@ inline std::size_t record_of_number_zones(std::size_t record, std::string_view a
   const std::uint32_t* const first = kNumberPrefixes.data() + run->first;
   const std::uint32_t* const last = first + run->count;
   std::array<std::uint32_t, kMaxNumberPrefixDigits + 1> values{};
-  const std::size_t most = std::min(after_code.size(), kMaxNumberPrefixDigits);
+  const std::size_t most = std::min<std::size_t>(after_code.size(), run->longest);
   for (std::size_t i = 0; i < most; ++i) {
     values[i + 1] = values[i] * 10 + static_cast<std::uint32_t>(after_code[i] - '0');
   }

@@ -378,8 +378,10 @@ consteval NumberPrefixTables number_prefix_tables() {
                       [&](const NumberPrefixRun& run) { return run.record == kBases[row]; })) {
         table_is_wrong("a record's rows of a number's zones do not stand together");
       }
-      tables.runs[runs++] = {
-          .record = kBases[row], .first = static_cast<std::uint16_t>(next), .count = 0};
+      tables.runs[runs++] = {.record = kBases[row],
+                             .first = static_cast<std::uint16_t>(next),
+                             .count = 0,
+                             .longest = 0};
     }
     for_each_word(data::today::kNumberZones[row].prefixes, [&](std::string_view prefix) {
       if (prefix.empty() || prefix.size() > kMaxNumberPrefixDigits ||
@@ -389,7 +391,9 @@ consteval NumberPrefixTables number_prefix_tables() {
       tables.prefixes[next++] =
           number_prefix_key(static_cast<std::uint32_t>(number::code_value(prefix)), prefix.size()) |
           static_cast<std::uint32_t>(row) << kNumberPrefixRecordShift;
-      ++tables.runs[runs - 1].count;
+      NumberPrefixRun& run = tables.runs[runs - 1];
+      ++run.count;
+      run.longest = std::max(run.longest, static_cast<std::uint8_t>(prefix.size()));
     });
   }
   for (const NumberPrefixRun& run : tables.runs) {
