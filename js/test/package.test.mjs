@@ -234,6 +234,9 @@ for (const [kind, orvalen] of [["import", esm], ["require", cjs]]) {
     assert.deepEqual(find("+7 495 123 4567", { source: "today" }).map((record) => [record.line, record.time_zones]),
       [["7 - Russia [today]", ["Europe/Moscow"]]]);
     assert.equal(find("7", { source: "today" })[0].time_zones.length, 13);
+    // Search: a three-letter code, saint as St., and a whole name before those it begins.
+    assert.deepEqual(["usa", "saint kitts", "dominica"].map((text) => find(text, { source: "today" })[0].line),
+      ["1 - United States [today]", "869 - St. Kitts & Nevis [today]", "767 - Dominica [today]"]);
     assert.deepEqual(find("800", { source: "today" }).map((record) => [record.line, record.time_zones]),
       [["800 - Toll-free, United States [today]", []], ["800 - International Freephone [today]", []]]);
   });
@@ -313,13 +316,13 @@ console.log(JSON.stringify({ grown: process.memoryUsage().heapUsed - before, fou
 });
 
 // What find() remembers is bounded by its records too, not only by its texts:
-// 4,096 distinct texts of 94 records each (ca, then 13 dots and dashes), far
+// 4,096 distinct texts of 95 records each (ca, then 13 dots and dashes), far
 // more records than it keeps, grow the heap by no more than 3 MiB (about 7 with
 // every answer kept).
 test("texts of many records each do not grow the heap past what it keeps", () => {
   const script = `const { find } = require(${JSON.stringify(join(folder, "orvalen.cjs"))});
 const marks = (i) => Array.from({ length: 13 }, (_, bit) => (i >> bit) & 1 ? "." : "-").join("");
-if (find("ca" + marks(0)).length !== 94) throw new Error("ca gives " + find("ca" + marks(0)).length);
+if (find("ca" + marks(0)).length !== 95) throw new Error("ca gives " + find("ca" + marks(0)).length);
 globalThis.gc();
 const before = process.memoryUsage().heapUsed;
 for (let i = 0; i < 4096; ++i) find("ca" + marks(i));

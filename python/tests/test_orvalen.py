@@ -166,6 +166,9 @@ def test_find_asks_the_directory_then_today_unless_told_one() -> None:
     assert [(r.line, r.time_zones) for r in orvalen.find("+7 495 123 4567", source="today")] == [
         ("7 - Russia [today]", ("Europe/Moscow",))]
     assert len(orvalen.find("7", source="today")[0].time_zones) == 13
+    # Search: a three-letter code, saint as St., and a whole name before those it begins.
+    assert [orvalen.find(text, source="today")[0].line for text in ["usa", "saint kitts", "dominica"]] == [
+        "1 - United States [today]", "869 - St. Kitts & Nevis [today]", "767 - Dominica [today]"]
     assert [r[:2] for r in orvalen.find("800", source="today")] == [
         ("800", "Toll-free"), ("800", "International Freephone")]
     assert [(r.country, r.time_zones) for r in orvalen.find("800", source="today")] == [
@@ -443,13 +446,13 @@ def test_what_search_and_find_remember_stays_small_whatever_the_texts() -> None:
 
 
 def test_what_find_remembers_is_bounded_by_its_records_too() -> None:
-    """4,096 distinct texts of 94 records each (ca, then 13 dots and dashes), far
+    """4,096 distinct texts of 95 records each (ca, then 13 dots and dashes), far
     more records than find keeps, grow what is allocated by no more than 1.5 MiB
     (over 3 with every answer kept)."""
     import tracemalloc
 
     texts = ["ca" + "".join("." if i >> bit & 1 else "-" for bit in range(13)) for i in range(4096)]
-    assert len(orvalen.find(texts[0])) == 94
+    assert len(orvalen.find(texts[0])) == 95
     tracemalloc.start()
     try:
         before = tracemalloc.get_traced_memory()[0]

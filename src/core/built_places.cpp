@@ -24,7 +24,8 @@ constexpr bool folds_whole(std::string_view line) {
 static_assert(std::all_of(kLines.begin(), kLines.end(), folds_whole));
 
 // Search reads each place from the blocks as read_place does, a character at a
-// time: that must be the place folded, which the lines' dedup and every text is.
+// time: that must be the place folded, which the lines' dedup and every text is
+// (so no place spells out Saint, which a text's fold writes st).
 constexpr bool reads_as_folded(std::uint16_t line_start) {
   const std::string_view bytes(blocks::kBlocks.bytes.data(), blocks::kBlocks.bytes.size());
   const std::string_view line = blocks::line_from(line_start);

@@ -104,12 +104,12 @@ constexpr void take_utf8(Units units, Take take, Done done) {
 }
 
 // Find by place: the text folded as search compares it, its units read only until
-// it can match nothing.
+// no more can make it match.
 template <TextUnits Units>
 constexpr FoldedText fold(Units units) {
   FoldedText text;
   take_utf8(
-      units, [&](char c) { text.push(c); }, [&] { return text.matches_nothing(); });
+      units, [&](char c) { text.push(c); }, [&] { return text.decided(); });
   return text;
 }
 
@@ -209,10 +209,32 @@ inline void add_today_records(Records& records, const Query& query, const Dialle
       query.text(), [&](std::size_t record) { add(record, FoundBy::kCode, {}); });
   today::for_each_record_of_number(number,
                                    [&](std::size_t record) { add(record, FoundBy::kNumber, {}); });
+  // The places that the text names whole come first, then those whose words it
+  // names whole, then those it only begins, each in the plan's order.
   const std::size_t before_places = records.size();
-  if (today::for_each_record_of_place(
-          place, [&](std::size_t record, Mark mark) { add(record, FoundBy::kPlace, mark); })) {
+  std::array<std::array<std::uint64_t, (today::kListedRecordCount + 63) / 64>, 2> named{};
+  bool named_whole = false;
+  const bool nearest = today::for_each_record_of_place(
+      place, [&](std::size_t record, Mark mark, today::Naming naming) {
+        add(record, FoundBy::kPlace, mark);
+        if (naming != today::Naming::kBeginning) {
+          named[static_cast<std::size_t>(naming)][record / 64] |= std::uint64_t{1} << (record % 64);
+          named_whole = true;
+        }
+      });
+  if (nearest) {
     records.found_by_nearest_spelling_from(before_places);
+    return;
+  }
+  if (named_whole) {
+    const auto named_as = [&](today::Naming naming) {
+      return [&named, naming](const FoundLine& line) {
+        const std::size_t record = line.line - Records::kFirstToday;
+        return (named[static_cast<std::size_t>(naming)][record / 64] >> (record % 64) & 1U) != 0;
+      };
+    };
+    records.put_first_from(before_places, named_as(today::Naming::kWholeWords));
+    records.put_first_from(before_places, named_as(today::Naming::kWholeName));
   }
 }
 

@@ -337,6 +337,21 @@ class Records {
     }
   }
 
+  // The records from first on for which chosen(found) holds, before the others
+  // from first on, each part in the order it was found.
+  template <typename Chosen>
+  constexpr void put_first_from(std::size_t first, Chosen chosen) {
+    std::size_t next = first;
+    for (std::size_t i = first; i < size_; ++i) {
+      if (chosen(found_[i])) {
+        std::rotate(found_.begin() + static_cast<std::ptrdiff_t>(next),
+                    found_.begin() + static_cast<std::ptrdiff_t>(i),
+                    found_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        ++next;
+      }
+    }
+  }
+
  private:
   // The count and the views first: with the first records, in the room's first
   // bytes, most texts touch no more of it.

@@ -76,12 +76,17 @@ inline constexpr char kWordEnd = ' ';
   return kWordEnd;
 }
 
+// Every place writes Saint as "St." ("St. Kitts & Nevis"), so a word saint is
+// folded to st: "saint kitts" finds what "st kitts" does.
+inline constexpr std::string_view kSaint = "saint";
+inline constexpr std::string_view kSaintAsWritten = "st";
+
 // A text folded as search compares it: its words, the runs of what
 // search_letter_of makes a to z or 0 to 9, each followed by one blank but the
-// last. It arrives as UTF-8 bytes, one at a time, so that a caller can hand over
-// text of any length in any shape; it holds at most kMaxLineLength characters. A
-// longer text, or one that is not UTF-8, is in no place: it then matches nothing,
-// and the rest of the text need not be read.
+// last, the word saint as st. It arrives as UTF-8 bytes, one at a time, so that
+// a caller can hand over text of any length in any shape; it holds at most
+// kMaxLineLength characters. A longer text, or one that is not UTF-8, is in no
+// place: it then matches nothing, and the rest of the text need not be read.
 class FoldedText {
  public:
   constexpr FoldedText() = default;
@@ -105,9 +110,9 @@ class FoldedText {
         [this] { in_no_place_ = true; });
   }
 
-  // Matches nothing, whatever follows.
+  // Matches nothing, as it stands.
   [[nodiscard]] constexpr bool matches_nothing() const {
-    return in_no_place_ || decoder_.unfinished();
+    return in_no_place_ || decoder_.unfinished() || size_ > kMaxLineLength;
   }
 
   // No byte that follows can change it: it is in no place.
@@ -119,13 +124,42 @@ class FoldedText {
   [[gnu::always_inline]] constexpr void take(char c) {
     if (c == kWordEnd) {
       blank_pending_ = size_ > 0;
+      saint_written_as_st_ = false;
+      in_no_place_ = in_no_place_ || size_ > kMaxLineLength;  // a word ended can only grow
       return;
     }
     if (blank_pending_) {
       blank_pending_ = false;
       append(kWordEnd);
+      word_start_ = size_;
+    }
+    if (saint_written_as_st_) [[unlikely]] {
+      spell_out_saint();  // "saints", "saintly": the word goes on
     }
     append(c);
+    if (c == 't' && size_ - word_start_ == kSaint.size()) [[unlikely]] {
+      write_saint_as_st();
+    }
+  }
+
+  // The word just ended by its t is saint: st, until a letter follows.
+  constexpr void write_saint_as_st() {
+    if (std::string_view(bytes_.data() + word_start_, kSaint.size()) != kSaint) {
+      return;
+    }
+    size_ = word_start_;
+    for (const char c : kSaintAsWritten) {
+      bytes_[size_++] = c;
+    }
+    saint_written_as_st_ = true;
+  }
+
+  constexpr void spell_out_saint() {
+    size_ = word_start_;
+    for (const char c : kSaint) {
+      bytes_[size_++] = c;
+    }
+    saint_written_as_st_ = false;
   }
 
   [[gnu::always_inline]] constexpr void append(char c) {
@@ -136,11 +170,14 @@ class FoldedText {
     bytes_[size_++] = c;
   }
 
-  std::array<char, kMaxLineLength> bytes_{};
+  // Room for a saint that ends the text at its longest, spelled out until its t.
+  std::array<char, kMaxLineLength + kSaint.size() - kSaintAsWritten.size()> bytes_{};
   std::size_t size_ = 0;
+  std::size_t word_start_ = 0;  // where the last word begins
   Utf8Decoder decoder_;
   bool blank_pending_ = false;
   bool in_no_place_ = false;
+  bool saint_written_as_st_ = false;  // the last word is saint, written st
 };
 
 // The places as search reads them from the lines, which are ASCII: what
@@ -247,6 +284,12 @@ class BasicPlaceIndex {
         near_kinds_(near_kinds),
         near_by_length_(near_by_length),
         first_character_starts_(first_character_starts) {}
+
+  // What follows a match that for_each_found gave this place: a blank or the
+  // line's end where it ends a word, as its place reads it.
+  [[nodiscard]] constexpr char after_match(std::size_t place, Mark mark) const {
+    return lines_[std::size_t{line_starts_[place]} + mark.start + mark.size];
+  }
 
   // Calls found(place, mark) for each place that the folded text finds, in
   // directory order; true where those were the nearest spelling.

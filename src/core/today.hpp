@@ -175,16 +175,23 @@ inline constexpr std::size_t kMaxZonesOfRecord = most_zones_of_a_record();
 static_assert(kMaxZonesOfRecord <= UINT8_MAX, "a record's zones outgrow their count");
 
 // The names that search finds each record by: its place, and a region's other
-// name ("UK", "Czech Republic"). Each is one line of the index, folded.
+// name ("UK", "Czech Republic") and three-letter code ("GBR"). Each is one line
+// of the index, folded.
+constexpr bool is_a_regions_record(const RecordFields& fields) {
+  return !fields.is_area && !fields.country.empty();
+}
 constexpr std::string_view other_name_of(const RecordFields& fields) {
-  return fields.is_area || fields.country.empty() ? std::string_view()
-                                                  : names_of(fields.region).other_name;
+  return is_a_regions_record(fields) ? names_of(fields.region).other_name : std::string_view();
+}
+constexpr std::string_view alpha3_of(const RecordFields& fields) {
+  return is_a_regions_record(fields) ? names_of(fields.region).alpha3 : std::string_view();
 }
 
 consteval std::size_t count_names() {
   std::size_t count = 0;
-  for_each_record_fields(
-      [&](const RecordFields& fields) { count += other_name_of(fields).empty() ? 1U : 2U; });
+  for_each_record_fields([&](const RecordFields& fields) {
+    count += 1 + (other_name_of(fields).empty() ? 0U : 1U) + (alpha3_of(fields).empty() ? 0U : 1U);
+  });
   return count;
 }
 inline constexpr std::size_t kNameCount = count_names();
@@ -452,13 +459,28 @@ inline void for_each_record_of_typed_code(std::string_view code, Visit visit) {
   for_each_record_of_code(code, visit);
 }
 
-// Calls found(record, mark) for each name that the folded text finds, in order,
-// the mark being where it matched in the folded name, or of no size where the
-// name is not the record's place; true where they are the nearest spelling.
+// How a text names what it finds: the whole name ("uk", the United Kingdom's
+// other name), words of it whole ("jersey", New Jersey), or the start of one
+// ("uk", Ukraine).
+enum class Naming : std::uint8_t { kWholeName, kWholeWords, kBeginning };
+
+// From what follows the match in the folded name: its end, or a blank.
+constexpr Naming naming_of(Mark mark, char after) {
+  if (after == '\r') {
+    return mark.start == 0 ? Naming::kWholeName : Naming::kWholeWords;
+  }
+  return after == kWordEnd ? Naming::kWholeWords : Naming::kBeginning;
+}
+
+// Calls found(record, mark, naming) for each name that the folded text finds,
+// in order, the mark being where it matched in the folded name, or of no size
+// where the name is not the record's place; true where they are the nearest
+// spelling.
 template <typename Found>
 inline bool for_each_record_of_place(const FoldedText& text, Found found) {
   return kNameIndex.for_each_found(text, [&](std::size_t name, Mark mark) {
-    found(std::size_t{kNameRecords.records[name]}, kNameRecords.is_place[name] ? mark : Mark{});
+    found(std::size_t{kNameRecords.records[name]}, kNameRecords.is_place[name] ? mark : Mark{},
+          naming_of(mark, kNameIndex.after_match(name, mark)));
   });
 }
 

@@ -437,20 +437,43 @@ consteval std::array<Name, kNameCount> all_names() {
   std::size_t next = 0;
   for (std::size_t i = 0; i < kListedRecordCount; ++i) {
     all[next++] = {kRecordFields[i].place, static_cast<std::uint16_t>(i), true};
-    if (const std::string_view other = other_name_of(kRecordFields[i]); !other.empty()) {
-      all[next++] = {other, static_cast<std::uint16_t>(i), false};
+    for (const std::string_view other :
+         {other_name_of(kRecordFields[i]), alpha3_of(kRecordFields[i])}) {
+      if (!other.empty()) {
+        all[next++] = {other, static_cast<std::uint16_t>(i), false};
+      }
     }
   }
   return all;
 }
 constexpr std::array<Name, kNameCount> kNames = all_names();
 
+// How many characters of a name search reads as letters or digits.
+consteval std::size_t letters_of(std::string_view name) {
+  std::size_t letters = 0;
+  Utf8Decoder decoder;
+  for (const char c : name) {
+    decoder.push(
+        static_cast<unsigned char>(c),
+        [&](std::uint32_t point) { letters += search_letter_of(point) == kWordEnd ? 0U : 1U; },
+        [] {});
+  }
+  return letters;
+}
+
 // Each name folded as search compares it, which it matches as the directory's
-// places: every name folds whole, to at least what a search needs.
+// places: every name folds whole, to at least what a search needs, each folded
+// letter standing for one of the name's, as a mark is read back (no name
+// spells out Saint, which search reads as st).
 consteval FoldedText folded_name(std::size_t i) {
   const FoldedText folded(kNames[i].text);
   if (folded.matches_nothing() || folded.text().size() < kMinSearchLength) {
     table_is_wrong("a name of today's plan folds to nothing that search can find");
+  }
+  const std::string_view text = folded.text();
+  const auto blanks = static_cast<std::size_t>(std::count(text.begin(), text.end(), kWordEnd));
+  if (text.size() - blanks != letters_of(kNames[i].text)) {
+    table_is_wrong("a name of today's plan folds to other letters than its own");
   }
   return folded;
 }

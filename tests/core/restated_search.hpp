@@ -74,14 +74,14 @@ struct Folded {
 };
 
 // Letters and digits kept, A to Z made small and the accented letters their
-// letter; every other character ends a word. Text that is not UTF-8, or that
-// folds to more than 71 characters, is in no place.
+// letter; every other character ends a word, and the word saint is st. Text that
+// is not UTF-8, or that folds to more than 71 characters, is in no place.
 inline Folded folded(std::string_view text) {
   Folded out;
   std::string word;
   const auto end_word = [&] {
     if (!word.empty()) {
-      out.text += (out.text.empty() ? "" : " ") + word;
+      out.text += (out.text.empty() ? "" : " ") + (word == "saint" ? std::string("st") : word);
       word.clear();
     }
   };

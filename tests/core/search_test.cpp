@@ -136,6 +136,39 @@ TEST(Search, FindsWhatTheRulesFindForPiecesOfEveryPlace) {
   }
 }
 
+// Every place writes Saint as St., so a text's word saint is st, and only that
+// whole word; the shorter fold still holds a text near the longest that a
+// place can be, where the restatement must agree.
+TEST(Search, FoldsTheWordSaintToSt) {
+  const struct {
+    std::string_view text;
+    std::string_view folded;
+  } folds[] = {
+      {"saint kitts", "st kitts"},
+      {"Saint", "st"},
+      {"SAINT-Louis", "st louis"},
+      {"st. kitts", "st kitts"},
+      {"saints", "saints"},
+      {"saintly x", "saintly x"},
+      {"sain", "sain"},
+      {"asaint", "asaint"},
+      {"la saint ", "la st"},
+      {"saint saint", "st st"},
+      {"saint\u00e9", "sainte"},
+  };
+  for (const auto& fold : folds) {
+    EXPECT_EQ(FoldedText(fold.text).text(), fold.folded) << '"' << fold.text << '"';
+  }
+  const std::string nearly_full(kMaxLineLength - 3, 'a');  // then " st" is the longest
+  EXPECT_FALSE(FoldedText(nearly_full + " saint").matches_nothing());
+  EXPECT_TRUE(FoldedText(nearly_full + " saints").matches_nothing());
+  EXPECT_TRUE(FoldedText(nearly_full + "a saint").matches_nothing());
+  for (const std::string& text : {nearly_full + " saint", nearly_full + " saints",
+                                  nearly_full + "a saint", std::string("saint")}) {
+    expect_as_restated(text);
+  }
+}
+
 // A text of any length is read only as far as it can match: a million blanks
 // around it are trimmed, and a million letters find nothing.
 TEST(Search, TakesTextOfAnyLength) {
