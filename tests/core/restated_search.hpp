@@ -81,7 +81,10 @@ inline Folded folded(std::string_view text) {
   std::string word;
   const auto end_word = [&] {
     if (!word.empty()) {
-      out.text += (out.text.empty() ? "" : " ") + (word == "saint" ? std::string("st") : word);
+      if (!out.text.empty()) {
+        out.text += ' ';
+      }
+      out.text.append(word == "saint" ? std::string_view("st") : std::string_view(word));
       word.clear();
     }
   };
