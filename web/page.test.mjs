@@ -12,13 +12,12 @@ import { createRequire } from "node:module";
 import { dirname, join } from "node:path";
 import { after, before, test } from "node:test";
 import { pathToFileURL } from "node:url";
-import { gzipSync } from "node:zlib";
 import { launchChromium } from "../js/test/chromium.mjs";
 
 const pagePath = process.env.ORVALEN_PAGE;
 const fileUrl = pathToFileURL(pagePath).href;
 const screenshots = join(dirname(pagePath), "..");
-const { answer, entries, lookup, lookupNumber, searchMarked } = await import(pathToFileURL(join(process.env.ORVALEN_PACKAGE_DIR, "orvalen.mjs")));
+const { answer, entries, find, lookup, lookupNumber, searchMarked } = await import(pathToFileURL(join(process.env.ORVALEN_PACKAGE_DIR, "orvalen.mjs")));
 const axeSource = readFileSync(createRequire(join(process.env.ORVALEN_NODE_MODULES, "..", "package.json")).resolve("axe-core/axe.min.js"), "utf8");
 
 let browser;
@@ -57,6 +56,10 @@ after(async () => {
   server?.close();
 });
 
+// Today's records come a moment after the first answer, once today's module
+// has compiled, or as soon as the page is idle.
+const todayShownOn = (tab) => tab.waitForFunction(() => window.todayReadyAt !== undefined, { timeout: 10_000 });
+
 async function open(url, { width = 1280, scheme = "light" } = {}) {
   await page.setViewport({ width, height: 800 });
   await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme }]);
@@ -64,6 +67,7 @@ async function open(url, { width = 1280, scheme = "light" } = {}) {
   await page.goto(url, { waitUntil: "load" });
   // The focus can land after the load event.
   await page.waitForFunction(() => document.activeElement?.id === "code", { timeout: 5_000 });
+  await todayShownOn(page);
 }
 
 async function typeText(text) {
@@ -75,15 +79,17 @@ async function typeText(text) {
   await page.keyboard.type(text);
 }
 
-// What the page shows: each heading, and each list's lines.
+// What the page shows: each heading, and each list's lines (a today record's
+// line, without its region and times).
 const shown = () => page.$eval("#answer", (answer) =>
-  [...answer.children].map((part) => (part.tagName === "UL" ? [...part.children].map((item) => item.textContent)
+  [...answer.children].map((part) => (part.tagName === "UL"
+    ? [...part.children].map((item) => (item.querySelector(".line") ?? item).textContent)
     : (part.querySelector("h2") ?? part).textContent)));
 
 // The parts the page shows for a text that something answers: its entry (blanks
-// after it aside), a whole number's line, then the places; else Invalid Code!
-// for a code (up to three digits, or blanks alone), and that nothing was found
-// for any other text.
+// after it aside), a whole number's line, the places, then today's records;
+// else Invalid Code! for a code (up to three digits, or blanks alone), and that
+// nothing was found for any other text.
 function expectedParts(text) {
   const parts = [];
   const lines = lookup(text) ?? lookup(text.replace(/ +$/, ""));
@@ -96,6 +102,9 @@ function expectedParts(text) {
     parts.push(nearest ? `${count} with the nearest spelling to “${text.trim()}”` : `${count} for “${text.trim()}”`,
       found.map(({ line }) => line));
   }
+  const argument = text.replace(/^[ \t\n\v\f\r]+|[ \t\n\v\f\r]+$/g, "");
+  const today = argument === "" ? [] : find(argument, { source: "today" });
+  if (today.length > 0) parts.push(`Today's plan for “${text.trim()}”`, today.map(({ line }) => line));
   if (parts.length === 0 && text !== "") {
     parts.push(/^ *[0-9]{0,3} *$/.test(text) ? "Invalid Code!" : `Nothing found for “${text.trim()}”`);
   }
@@ -124,7 +133,8 @@ test("before anything is typed, a hint of what it takes, and no Invalid Code!", 
 test("a code shows its lines, a number its line, a place the lines that search finds, as typed", async () => {
   await open(fileUrl);
   for (const text of ["212", "ny", "44", "nd", "33", "boston", "texas", "new", "me", "  New   YORK ", "999",
-    "+44 20 7946 0958", "(212) 555-0123", "cincinnati", "Québec", "washington dc", "san fransisco", "UK", "2120"]) {
+    "+44 20 7946 0958", "(212) 555-0123", "cincinnati", "Québec", "washington dc", "san fransisco", "UK", "2120",
+    "646", "kazakhstan", "+7 495 123 4567", "usa"]) {
     await typeText(text);
     assert.deepEqual(await shown(), expectedParts(text), text);
   }
@@ -134,7 +144,11 @@ test("a code shows its lines, a number its line, a place the lines that search f
   assert.deepEqual(parts[1], ["308 - Western Nebraska", "402 - Eastern Nebraska"]);
   assert.equal(parts[2], "27 places for “ne”");
   await typeText("+44 20 7946 0958");
-  assert.deepEqual(await shown(), ["Number +44 20 7946 0958", ["44 - United Kingdom"]]);
+  assert.deepEqual(await shown(), ["Number +44 20 7946 0958", ["44 - United Kingdom"],
+    "Today's plan for “+44 20 7946 0958”", ["44 - United Kingdom [today]"]]);
+  await typeText("646");
+  assert.deepEqual(await shown(), ["Today's plan for “646”", ["646 - New York, United States [today]"]],
+    "a code that only today's plan knows is no Invalid Code!");
   const hintShown = () => page.$eval("#hint", (element) => !element.hidden);
   assert.equal(await hintShown(), false, "the hint gives way to what was found");
   await typeText("zz");
@@ -142,6 +156,62 @@ test("a code shows its lines, a number its line, a place the lines that search f
   await typeText("999");
   assert.deepEqual(await shown(), ["Invalid Code!"], "a code that the directory lacks");
   assert.equal(await hintShown(), true, "with nothing found, the hint says what it takes");
+});
+
+// Each today record's region and zones, as the page writes them: the region,
+// then each zone's city and the time there, by the zone's name in its title.
+const todayShown = () => page.$$eval("#answer .where", (rows) => rows.map((row) => ({
+  text: row.textContent,
+  times: [...row.querySelectorAll("time")].filter((time) => time.checkVisibility()).map((time) => [time.title, time.textContent]),
+  more: row.querySelector(".more") && { text: row.querySelector(".more").textContent, expanded: row.querySelector(".more").getAttribute("aria-expanded") },
+})));
+
+test("today's records name their region and the local time now at each zone, more than three folded", async () => {
+  await open(`${fileUrl}#%2B1%20208`);
+  const [idaho] = await todayShown();
+  assert.deepEqual(idaho.times.map(([zone]) => zone), ["America/Boise", "America/Denver", "America/Los_Angeles"]);
+  const local = await page.evaluate((zones) => zones.map((zone) =>
+    new Intl.DateTimeFormat([], { timeZone: zone, hour: "2-digit", minute: "2-digit" }).format(new Date())), idaho.times.map(([zone]) => zone));
+  assert.deepEqual(idaho.times.map(([, time]) => time), local, "the browser's own time at each zone");
+  assert.match(idaho.text, /^United States \(US\) · Boise /);
+  assert.equal(idaho.more, null);
+  await typeText("7");
+  const [russia, kazakhstan] = await todayShown();
+  assert.equal(russia.times.length, 3);
+  assert.deepEqual(russia.more, { text: "and 10 more", expanded: "false" });
+  assert.equal(kazakhstan.times.length, 2);
+  await page.click("#answer .more");
+  const [unfolded] = await todayShown();
+  assert.equal(unfolded.times.length, 13);
+  assert.deepEqual(unfolded.more, { text: "fewer", expanded: "true" });
+  await page.click("#answer .more");
+  assert.equal((await todayShown())[0].times.length, 3, "and folded again");
+  await typeText("800");
+  assert.deepEqual((await todayShown()).map(({ text }) => text), ["United States (US) · no time zone", "No country · no time zone"]);
+});
+
+test("the local times turn with each minute", async () => {
+  const tab = await newPage();
+  try {
+    // A clock half a second before 12:35 UTC, running on from there.
+    await tab.evaluateOnNewDocument(() => {
+      const RealDate = Date;
+      const start = RealDate.now();
+      const now = () => RealDate.UTC(2027, 0, 5, 12, 34, 59, 500) + (RealDate.now() - start);
+      globalThis.Date = class extends RealDate {
+        constructor(...given) { super(...(given.length > 0 ? given : [now()])); }
+        static now() { return now(); }
+      };
+    });
+    await tab.goto(`${fileUrl}#44`, { waitUntil: "load" });
+    await todayShownOn(tab);
+    const london = () => tab.$eval("#answer time[title='Europe/London']", (time) => time.textContent);
+    const before = await london();
+    assert.match(before, /12:34|12:35/);
+    await tab.waitForFunction(() => /12:35/.test(document.querySelector("#answer time[title='Europe/London']").textContent), { timeout: 10_000 });
+  } finally {
+    await tab.close();
+  }
 });
 
 test("the part of each place that matched is marked, and a nearest spelling says so", async () => {
@@ -154,7 +224,9 @@ test("the part of each place that matched is marked, and a nearest spelling says
   assert.deepEqual(await shown(), ["1 place with the nearest spelling to “cincinnati”", ["513 - Southwestern Ohio (Includes Cincinatti)"]]);
   assert.deepEqual(await marked(), ["Cincinatti"]);
   await typeText("212");
-  assert.deepEqual(await marked(), [null, null], "a code's lines are not marked");
+  assert.deepEqual(await marked(), [null, null, null, null, null], "a code's lines are not marked, nor today's");
+  await typeText("kazakhstan");
+  assert.deepEqual(await marked(), ["Kazakhstan"], "today's place, marked in its line");
 });
 
 test("while the text only starts a key, the keys it starts stand in for Invalid Code!", async () => {
@@ -169,10 +241,10 @@ test("while the text only starts a key, the keys it starts stand in for Invalid 
 
 test("a blank after a code, as a phone keyboard adds one, does not hide its entry", async () => {
   await open(fileUrl);
-  await typeText("ny ");
-  assert.deepEqual((await shown()).slice(0, 2), ["Code ny", lookup("ny")]);
+  await typeText("nd ");
+  assert.deepEqual(await shown(), ["Code nd", lookup("nd")]);
   await page.click("#raw summary");
-  assert.deepEqual(await raw(), { command: "orvalen ny", bytes: answer("ny"), silent: false },
+  assert.deepEqual(await raw(), { command: "orvalen nd", bytes: answer("nd"), silent: false },
     "the command that a shell runs for it, which drops the blank");
 });
 
@@ -194,9 +266,18 @@ test("each part's Copy is named for its heading and copies that part's lines", a
     navigator.clipboard.writeText = async (text) => { window.copiedTexts.push(text); };
   });
   const names = () => page.$$eval("#answer .head button", (buttons) => buttons.map((button) => button.getAttribute("aria-label")));
-  assert.deepEqual(await names(), ["Copy: Code 212"]);
+  assert.deepEqual(await names(), ["Copy: Code 212", "Copy: Today's plan for “212”"]);
+  const copiedToday = await page.evaluate(async () => {
+    document.querySelectorAll("#answer .head button")[1].click();
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    return window.copiedTexts.splice(0);
+  });
+  assert.deepEqual(copiedToday, ["212 - New York, NY, United States [today]\n212 - Morocco [today]\n212 - Western Sahara [today]\n"],
+    "today's lines, without their regions and times");
   await typeText("ma");
-  assert.deepEqual(await names(), ["Copy: Code ma", `Copy: ${(await shown())[2]}`]);
+  const headings = (await shown()).filter((shownPart) => typeof shownPart === "string");
+  assert.deepEqual(await names(), headings.map((heading) => `Copy: ${heading}`));
+  assert.equal(headings.length, 3);
   await typeText("boston");
   assert.deepEqual(await names(), ["Copy: 1 place for “boston”"]);
   await page.click("#answer .head button");
@@ -209,7 +290,7 @@ test("a Copy says that it copied beside itself, at a phone's width too", async (
   await open(`${fileUrl}#ma`, { width: 375 });
   await page.evaluate(() => { navigator.clipboard.writeText = async () => {}; });
   const heads = await page.$$("#answer .head");
-  assert.equal(heads.length, 2);
+  assert.equal(heads.length, 3);
   await (await heads[1].$("button")).click();
   await page.waitForFunction(() => document.querySelectorAll("#answer .head [role=status]")[1].textContent !== "",
     { timeout: 5_000 });
@@ -219,7 +300,7 @@ test("a Copy says that it copied beside itself, at a phone's width too", async (
     return { text: head.querySelector("[role=status]").textContent, rowApart: Math.abs(status.top - button.top),
       gap: button.left - status.right };
   }));
-  assert.equal(said[0].text, "", "the other part's Copy says nothing");
+  assert.deepEqual([said[0].text, said[2].text], ["", ""], "the other parts' Copy says nothing");
   assert.equal(said[1].text, "Copied");
   assert.ok(said[1].rowApart < 24 && said[1].gap >= 0 && said[1].gap < 40, JSON.stringify(said[1]));
   assert.equal(await page.$eval("#copied", (element) => element.textContent), "");
@@ -254,7 +335,7 @@ test("the exact command output is one click away", async () => {
   await open(`${fileUrl}#ca`);
   await page.click("#raw summary");
   const raw = await page.$eval("#bytes", (element) => ({ text: element.textContent, visible: element.checkVisibility() }));
-  assert.deepEqual(raw, { text: answer("ca"), visible: true });
+  assert.deepEqual(raw, { text: find("ca").map(({ line }) => `${line}\n`).join(""), visible: true });
   assert.equal(await page.$eval("#raw summary", (element) => element.textContent), "Show as the command writes it");
   assert.ok(await page.$("#copy"));
 });
@@ -265,6 +346,7 @@ test("the exact command output is one click away", async () => {
 async function copyOn(tab, url, secure) {
   await tab.goto("about:blank");
   await tab.goto(`${url}#212`, { waitUntil: "load" });
+  await todayShownOn(tab);
   assert.equal(await tab.evaluate(() => window.isSecureContext && navigator.clipboard !== undefined), secure, url);
   await tab.evaluate(() => {
     window.copiedTexts = [];
@@ -284,7 +366,8 @@ async function copyOn(tab, url, secure) {
     await tab.click("#raw summary");
     await tab.click("#copy");
     await tab.waitForFunction(() => document.getElementById("copied-bytes").textContent === "Copied", { timeout: 5_000 });
-    assert.deepEqual(await tab.evaluate(() => window.copiedTexts.at(-1)), answer("212"), "the exact bytes, CRLF and all");
+    assert.deepEqual(await tab.evaluate(() => window.copiedTexts.at(-1)), find("212").map(({ line }) => `${line}\n`).join(""),
+      "the exact bytes of orvalen-find 212, both sources");
   } else {
     assert.deepEqual(result.copied, [], url);
     assert.equal(result.said, "Selected: press Ctrl+C to copy", url);
@@ -315,11 +398,12 @@ test("the raw view's command line, pasted into a shell, writes exactly the bytes
   }
   await open(fileUrl);
   await page.click("#raw summary");
+  // Where today's plan answers too, orvalen-find of both sources.
   for (const [text, command, status] of [
-    ["212", "orvalen 212", 0], ["  ny ", "orvalen ny", 0], ["999", "orvalen 999", 0], ["", "orvalen", 0],
+    ["212", "orvalen-find 212", 0], ["  ny ", "orvalen-find ny", 0], ["  nd ", "orvalen nd", 0], ["999", "orvalen 999", 0], ["", "orvalen", 0],
     ["boston", "orvalen-find --directory boston", 0], ["san fransisco", "orvalen-find --directory 'san fransisco'", 0],
-    ["+44 20 7946 0958", "orvalen-find --directory '+44 20 7946 0958'", 0], ["UK", "orvalen-find --directory UK", 1],
-    ["it's", "orvalen-find --directory 'it'\\''s'", 1], ["-x", "orvalen-find --directory -- -x", 1], ["Québec", "orvalen-find --directory 'Québec'", 0],
+    ["+44 20 7946 0958", "orvalen-find '+44 20 7946 0958'", 0], ["UK", "orvalen-find UK", 0], ["646", "orvalen-find 646", 0],
+    ["it's", "orvalen-find --directory 'it'\\''s'", 1], ["-x", "orvalen-find --directory -- -x", 1], ["Québec", "orvalen-find 'Québec'", 0],
   ]) {
     await typeText(text);
     const shownRaw = await raw();
@@ -392,10 +476,10 @@ test("the heading names the text trimmed, and one place as one", async () => {
   await typeText("  212");
   assert.equal((await shown())[0], "Code 212");
   await typeText("morocco");
-  assert.deepEqual(await shown(), ["1 place for “morocco”", ["212 - Morocco"]]);
-  await typeText("212 ");
+  assert.deepEqual(await shown(), ["1 place for “morocco”", ["212 - Morocco"], "Today's plan for “morocco”", ["212 - Morocco [today]"]]);
+  await typeText("nd ");
   await page.click("#raw summary");
-  assert.deepEqual(await raw(), { command: "orvalen 212", bytes: answer("212"), silent: false });
+  assert.deepEqual(await raw(), { command: "orvalen nd", bytes: answer("nd"), silent: false });
 });
 
 test("deep links: what the address holds, malformed or not, and what typing leaves in it", async () => {
@@ -462,7 +546,7 @@ function contrast(a, b) {
 test("light and dark: the input follows the scheme, the focus ring stands out, axe finds nothing", async () => {
   for (const scheme of ["light", "dark"]) {
     for (const width of [375, 1280]) {
-      for (const hash of ["", "#ne", "#UK", "#san%20fransisco"]) {
+      for (const hash of ["", "#ne", "#hello", "#san%20fransisco", "#646", "#%2B44%2020%207946%200958", "#kazakhstan", "#7"]) {
         // The raw view open, its command and Share shown (from the http server,
         // where there is a link to share), for the last.
         await open(`${hash === "#san%20fransisco" ? httpUrl : fileUrl}${hash}`, { width, scheme });
@@ -482,8 +566,12 @@ test("light and dark: the input follows the scheme, the focus ring stands out, a
         await page.evaluate(axeSource);
         const violations = await page.evaluate(async () => (await axe.run()).violations.map((v) => `${v.id}: ${v.help}`));
         assert.deepEqual(violations, [], `${scheme}, ${width} px, ${hash || "empty"}`);
-        // Each state for a person to look at: empty, a code and places, nothing found, the raw view.
-        const state = { "": "-empty", "#ne": "", "#UK": "-nothing", "#san%20fransisco": "-raw" }[hash];
+        // Each state for a person to look at: empty, a code and places, nothing
+        // found, the raw view; today's records of an area code, a number, a
+        // place, and a code of many zones, unfolded.
+        if (hash === "#7") await page.click("#answer .more");
+        const state = { "": "-empty", "#ne": "", "#hello": "-nothing", "#san%20fransisco": "-raw", "#646": "-today-646",
+          "#%2B44%2020%207946%200958": "-today-number", "#kazakhstan": "-today-place", "#7": "-today-zones" }[hash];
         await page.screenshot({ path: join(screenshots, `page-${width}-${scheme}${state}.png`), fullPage: hash !== "#ne" });
       }
     }
@@ -565,6 +653,7 @@ test("a deep link's answer is on the screen at load, without typing", async () =
   await page.goto("about:blank");
   await page.goto(`${httpUrl}#212`, { waitUntil: "load" });
   assert.equal(typeof (await page.evaluate(() => window.firstAnswerAt)), "number");
+  await todayShownOn(page);
   assert.deepEqual(await shown(), expectedParts("212"));
 });
 
@@ -662,20 +751,15 @@ test("hosted, the page installs as an app, answers with the network gone, and a 
   }
 });
 
-test("the folder for hosting is at most 48 KiB gzipped, icons and all, and its page works from the disk", async () => {
+// Their sizes are bench/first-answer.mjs's to hold to their bars.
+test("the folder for hosting holds the page, its manifest, worker and icons, and its page works from the disk", async () => {
   const site = process.env.ORVALEN_SITE;
   const names = readdirSync(site).sort();
   assert.deepEqual(names, ["icon-192.png", "icon-512.png", "icon.svg", "index.html", "manifest.webmanifest", "sw.js"]);
-  const gzipped = names.reduce((sum, name) => sum + gzipSync(readFileSync(join(site, name)), { level: 9 }).length, 0);
-  console.log(`the folder for hosting: ${gzipped} bytes gzipped`);
-  assert.ok(gzipped <= 48 * 1024, `${gzipped} bytes gzipped`);
   await open(`${pathToFileURL(join(site, "index.html")).href}#44`);
-  assert.deepEqual(await shown(), ["Code 44", ["44 - United Kingdom"]]);
+  assert.deepEqual((await shown()).slice(0, 2), ["Code 44", ["44 - United Kingdom"]]);
 });
 
-test("it fetched nothing of its own, logged no error, and is at most 32 KiB gzipped", async () => {
+test("it fetched nothing of its own and logged no error", async () => {
   assert.deepEqual(problems, []);
-  const gzipped = gzipSync(readFileSync(pagePath), { level: 9 }).length;
-  console.log(`the page: ${gzipped} bytes gzipped`);
-  assert.ok(gzipped <= 32 * 1024, `${gzipped} bytes gzipped`);
 });
