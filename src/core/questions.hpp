@@ -211,15 +211,20 @@ inline void add_today_records(Records& records, const Query& query, const Dialle
                                    [&](std::size_t record) { add(record, FoundBy::kNumber, {}); });
   // The places that the text names whole come first, then those whose words it
   // names whole, then those it only begins, each in the plan's order.
+  // The bits are cleared only once a name is named whole, as few texts name one.
   const std::size_t before_places = records.size();
-  std::array<std::array<std::uint64_t, (today::kListedRecordCount + 63) / 64>, 2> named{};
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
+  std::array<std::array<std::uint64_t, (today::kListedRecordCount + 63) / 64>, 2> named;
   bool named_whole = false;
   const bool nearest = today::for_each_record_of_place(
       place, [&](std::size_t record, Mark mark, today::Naming naming) {
         add(record, FoundBy::kPlace, mark);
         if (naming != today::Naming::kBeginning) {
+          if (!named_whole) {
+            named = {};
+            named_whole = true;
+          }
           named[static_cast<std::size_t>(naming)][record / 64] |= std::uint64_t{1} << (record % 64);
-          named_whole = true;
         }
       });
   if (nearest) {

@@ -121,25 +121,36 @@ class FoldedText {
   [[nodiscard]] constexpr std::string_view text() const { return {bytes_.data(), size_}; }
 
  private:
+  // What the next letter must do first: nothing; put the blank that ended the
+  // last word; or spell out the saint that it goes on ("saints", "saintly").
+  enum class Pending : std::uint8_t { kNothing, kBlank, kSaintSpelledOut };
+
   [[gnu::always_inline]] constexpr void take(char c) {
     if (c == kWordEnd) {
-      blank_pending_ = size_ > 0;
-      saint_written_as_st_ = false;
+      pending_ = size_ > 0 ? Pending::kBlank : Pending::kNothing;
       in_no_place_ = in_no_place_ || size_ > kMaxLineLength;  // a word ended can only grow
       return;
     }
-    if (blank_pending_) {
-      blank_pending_ = false;
-      append(kWordEnd);
-      word_start_ = size_;
-    }
-    if (saint_written_as_st_) [[unlikely]] {
-      spell_out_saint();  // "saints", "saintly": the word goes on
+    if (pending_ != Pending::kNothing) [[unlikely]] {
+      before_the_letter();
     }
     append(c);
     if (c == 't' && size_ - word_start_ == kSaint.size()) [[unlikely]] {
       write_saint_as_st();
     }
+  }
+
+  constexpr void before_the_letter() {
+    if (pending_ == Pending::kBlank) {
+      append(kWordEnd);
+      word_start_ = size_;
+    } else {
+      size_ = word_start_;
+      for (const char c : kSaint) {
+        bytes_[size_++] = c;
+      }
+    }
+    pending_ = Pending::kNothing;
   }
 
   // The word just ended by its t is saint: st, until a letter follows.
@@ -151,15 +162,7 @@ class FoldedText {
     for (const char c : kSaintAsWritten) {
       bytes_[size_++] = c;
     }
-    saint_written_as_st_ = true;
-  }
-
-  constexpr void spell_out_saint() {
-    size_ = word_start_;
-    for (const char c : kSaint) {
-      bytes_[size_++] = c;
-    }
-    saint_written_as_st_ = false;
+    pending_ = Pending::kSaintSpelledOut;
   }
 
   [[gnu::always_inline]] constexpr void append(char c) {
@@ -175,9 +178,8 @@ class FoldedText {
   std::size_t size_ = 0;
   std::size_t word_start_ = 0;  // where the last word begins
   Utf8Decoder decoder_;
-  bool blank_pending_ = false;
+  Pending pending_ = Pending::kNothing;
   bool in_no_place_ = false;
-  bool saint_written_as_st_ = false;  // the last word is saint, written st
 };
 
 // The places as search reads them from the lines, which are ASCII: what

@@ -295,6 +295,11 @@ extern const std::array<std::uint16_t, kRecordCount> kRecordPatterns;
 extern const std::array<std::uint16_t, kNumberRecordCount> kNumberRecordBases;
 extern const std::array<std::uint32_t, kNumberPrefixCount> kNumberPrefixes;
 extern const std::array<NumberPrefixRun, kNarrowedRecordCount> kNumberPrefixRuns;
+// The run of each listed record's prefixes, or kNoPrefixRun: a number's record
+// is found in one step, and most have none.
+inline constexpr std::uint8_t kNoPrefixRun = UINT8_MAX;
+static_assert(kNarrowedRecordCount < kNoPrefixRun);
+extern const std::array<std::uint8_t, kListedRecordCount> kNumberPrefixRunOf;
 // The names, folded, as search finds them.
 extern const NameIndex kNameIndex;
 extern const NameRecords kNameRecords;
@@ -387,12 +392,11 @@ inline std::size_t listed_record_of(std::size_t record) {
 // number's prefixes that the zone map holds gives the record fewer zones, that
 // record again with them, as found among its number's records; else itself.
 inline std::size_t record_of_number_zones(std::size_t record, std::string_view after_code) {
-  const NumberPrefixRun* const run = std::lower_bound(
-      kNumberPrefixRuns.begin(), kNumberPrefixRuns.end(), record,
-      [](const NumberPrefixRun& r, std::size_t wanted) { return r.record < wanted; });
-  if (run == kNumberPrefixRuns.end() || run->record != record) {
+  const std::uint8_t run_at = kNumberPrefixRunOf[record];
+  if (run_at == kNoPrefixRun) {
     return record;
   }
+  const NumberPrefixRun* const run = &kNumberPrefixRuns[run_at];
   const std::uint32_t* const first = kNumberPrefixes.data() + run->first;
   const std::uint32_t* const last = first + run->count;
   std::array<std::uint32_t, kMaxNumberPrefixDigits + 1> values{};

@@ -409,12 +409,18 @@ consteval NumberPrefixTables number_prefix_tables() {
       table_is_wrong("a number's prefix gives one record two lists of zones");
     }
   }
-  // Found by halves, by record.
-  std::sort(tables.runs.begin(), tables.runs.end(),
-            [](const NumberPrefixRun& a, const NumberPrefixRun& b) { return a.record < b.record; });
   return tables;
 }
 constexpr NumberPrefixTables kNumberPrefixTables = number_prefix_tables();
+
+consteval std::array<std::uint8_t, kListedRecordCount> number_prefix_run_of() {
+  std::array<std::uint8_t, kListedRecordCount> runs{};
+  runs.fill(kNoPrefixRun);
+  for (std::size_t i = 0; i < kNumberPrefixTables.runs.size(); ++i) {
+    runs[kNumberPrefixTables.runs[i].record] = static_cast<std::uint8_t>(i);
+  }
+  return runs;
+}
 
 // A number's record has zones (a longer prefix may give back its listed
 // record's, after a shorter one gave fewer: 593 52).
@@ -562,6 +568,7 @@ constexpr std::array<std::uint32_t, kNumberPrefixCount> kNumberPrefixes =
     kNumberPrefixTables.prefixes;
 constexpr std::array<NumberPrefixRun, kNarrowedRecordCount> kNumberPrefixRuns =
     kNumberPrefixTables.runs;
+constexpr std::array<std::uint8_t, kListedRecordCount> kNumberPrefixRunOf = number_prefix_run_of();
 
 // ---- What find and its callers rely on ----
 
