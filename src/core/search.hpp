@@ -123,7 +123,7 @@ class FoldedText {
  private:
   // What the next letter must do first: nothing; put the blank that ended the
   // last word; or spell out the saint that it goes on ("saints", "saintly").
-  enum class Pending : std::uint8_t { kNothing, kBlank, kSaintSpelledOut };
+  enum class Pending : std::uint8_t { kNothing, kBlank, kSpellOutSaint };
 
   [[gnu::always_inline]] constexpr void take(char c) {
     if (c == kWordEnd) {
@@ -162,7 +162,7 @@ class FoldedText {
     for (const char c : kSaintAsWritten) {
       bytes_[size_++] = c;
     }
-    pending_ = Pending::kSaintSpelledOut;
+    pending_ = Pending::kSpellOutSaint;
   }
 
   [[gnu::always_inline]] constexpr void append(char c) {

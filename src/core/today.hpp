@@ -121,8 +121,8 @@ consteval std::size_t count_country_records() {
 inline constexpr std::size_t kAreaRecordCount = kAreaCodes.size();
 // The records that a code or a place finds, and that --all lists.
 inline constexpr std::size_t kListedRecordCount = kAreaRecordCount + count_country_records();
-// After them, a number's records: each a listed record again, with the fewer
-// zones that the longest prefix of the number gives (data::today::kNumberZones).
+// After them, a number's records: each a listed record again, with the zones
+// that the longest prefix of the number gives (data::today::kNumberZones).
 inline constexpr std::size_t kNumberRecordCount = data::today::kNumberZones.size();
 inline constexpr std::size_t kRecordCount = kListedRecordCount + kNumberRecordCount;
 
@@ -221,11 +221,10 @@ struct Prefixes {
 inline constexpr std::uint8_t kNoLeading = UINT8_MAX;
 static_assert(data::today::kLeadingDigits.size() < kNoLeading);
 
-// A number's prefixes that give its record fewer zones, each as one value: its
+// A number's prefixes that give its record other zones, each as one value: its
 // digits after the code as a number, how many they are, and which of the
 // number's records it gives. A record's prefixes stand together, in the order
-// of their values and sizes (kNumberPrefixKey), after those of the records
-// before it; kNumberPrefixRuns says where.
+// of their keys (kNumberPrefixKey); kNumberPrefixRuns says where.
 inline constexpr std::size_t kMaxNumberPrefixDigits = 6;
 static_assert(number::kMaxCodeLength + kMaxNumberPrefixDigits <= Dialled::kKeptDigits);
 inline constexpr unsigned kNumberPrefixSizeShift = 20;  // 10^6 < 2^20
@@ -291,7 +290,7 @@ inline constexpr std::uint16_t kNoPatterns = UINT16_MAX;
 extern const std::array<std::uint16_t, kRecordCount> kRecordPatterns;
 // The listed record of each of a number's records, so that a text finds a
 // record once however it was found; the prefixes of the numbers that narrow
-// their records, and the runs of them, by their listed record.
+// their records, and each listed record's run of them.
 extern const std::array<std::uint16_t, kNumberRecordCount> kNumberRecordBases;
 extern const std::array<std::uint32_t, kNumberPrefixCount> kNumberPrefixes;
 extern const std::array<NumberPrefixRun, kNarrowedRecordCount> kNumberPrefixRuns;
@@ -383,13 +382,13 @@ inline bool patterns_accept(std::size_t record, std::string_view digits) {
   return data::today::kPatternStates[state].accepts;
 }
 
-// The listed record that this record is, or is again with fewer zones.
+// The listed record that this record is, or is again with a number's zones.
 inline std::size_t listed_record_of(std::size_t record) {
   return record < kListedRecordCount ? record : kNumberRecordBases[record - kListedRecordCount];
 }
 
 // The record of a number whose record is this one: where the longest of the
-// number's prefixes that the zone map holds gives the record fewer zones, that
+// number's prefixes that the zone map holds gives the record other zones, that
 // record again with them, as found among its number's records; else itself.
 inline std::size_t record_of_number_zones(std::size_t record, std::string_view after_code) {
   const std::uint8_t run_at = kNumberPrefixRunOf[record];

@@ -360,9 +360,10 @@ static_assert(data::today::kPatternStates.size() < kNoPatterns, "too many states
 
 // ---- A number's own zones ----
 
-// Each row's prefixes as kNumberPrefixes holds them, by listed record and
-// then by value and size, with the runs of each record: every prefix one to
-// kMaxNumberPrefixDigits digits, and none twice for one record.
+// Each row's prefixes as kNumberPrefixes holds them, a run for each listed
+// record, its rows together in the table's order and sorted by key within the
+// run: every prefix one to kMaxNumberPrefixDigits digits, and none twice for
+// one record.
 struct NumberPrefixTables {
   std::array<std::uint32_t, kNumberPrefixCount> prefixes;
   std::array<NumberPrefixRun, kNarrowedRecordCount> runs;
@@ -595,8 +596,9 @@ consteval bool records_read_as_their_fields() {
   return true;
 }
 static_assert(records_read_as_their_fields());
-// A text finds each listed record at most once, and one number's record.
-static_assert(kListedRecordCount + 1 <= Records::kMaxTodayRecords,
+// A text finds each listed record at most once, as itself or as a number's
+// record of it.
+static_assert(kListedRecordCount <= Records::kMaxTodayRecords,
               "today's plan outgrows find's records");
 static_assert(built::kLineCount <= Records::kFirstToday, "the directory's lines reach today's");
 

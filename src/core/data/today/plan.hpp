@@ -1403,9 +1403,10 @@ inline constexpr auto kRegionNames = std::to_array<RegionName>({
     {"ZW", "Zimbabwe", "", "ZWE", "Africa/Harare"},
 });
 
-// The zones of a number that the longest prefix of it gives, where they are
-// fewer than its record's: the record (its code, or 1 and its area code, and its
-// region), the zones, and the digits after that code which give them.
+// The zones of a number that the longest prefix of it gives, its region's own,
+// where they differ from what a shorter prefix gives: the record (its code, or 1
+// and its area code, and its region), the zones, and the digits after that code
+// which give them.
 struct NumberZones {
   std::string_view code;
   std::string_view region;
