@@ -331,13 +331,15 @@ inline void for_each_record_of_code(std::string_view code, Visit visit) {
 }
 
 // A number's digits after its code, as the values of its first one to
-// kMaxPrefixDigits of them.
+// kMaxFirstDigits of them, as its region's leading digits and its zones'
+// prefixes read them.
+inline constexpr std::size_t kMaxFirstDigits = std::max(kMaxPrefixDigits, kMaxNumberPrefixDigits);
 struct FirstDigits {
-  std::array<std::uint32_t, kMaxPrefixDigits + 1> values{};
+  std::array<std::uint32_t, kMaxFirstDigits + 1> values{};
   std::size_t size = 0;
 
   constexpr explicit FirstDigits(std::string_view digits)
-      : size(std::min(digits.size(), kMaxPrefixDigits)) {
+      : size(std::min(digits.size(), kMaxFirstDigits)) {
     for (std::size_t i = 0; i < size; ++i) {
       values[i + 1] = values[i] * 10 + static_cast<std::uint32_t>(digits[i] - '0');
     }
@@ -398,13 +400,11 @@ inline std::size_t record_of_number_zones(std::size_t record, std::string_view a
   const NumberPrefixRun* const run = &kNumberPrefixRuns[run_at];
   const std::uint32_t* const first = kNumberPrefixes.data() + run->first;
   const std::uint32_t* const last = first + run->count;
-  std::array<std::uint32_t, kMaxNumberPrefixDigits + 1> values{};
-  const std::size_t most = std::min<std::size_t>(after_code.size(), run->longest);
-  for (std::size_t i = 0; i < most; ++i) {
-    values[i + 1] = values[i] * 10 + static_cast<std::uint32_t>(after_code[i] - '0');
-  }
-  for (std::size_t size = most; size > 0; --size) {
-    const std::uint32_t key = number_prefix_key(values[size], size);
+  // Read only as far as the record's longest prefix; cut, as substr could throw.
+  const FirstDigits digits(
+      {after_code.data(), std::min<std::size_t>(after_code.size(), run->longest)});
+  for (std::size_t size = digits.size; size > 0; --size) {
+    const std::uint32_t key = number_prefix_key(digits.values[size], size);
     const std::uint32_t* const at =
         std::lower_bound(first, last, key, [](std::uint32_t prefix, std::uint32_t wanted) {
           return (prefix & kNumberPrefixKey) < wanted;
