@@ -42,6 +42,7 @@
 #include <string_view>
 
 #include "ascii.hpp"
+#include "bits.hpp"
 #include "built_directory.hpp"
 #include "compile_time.hpp"
 #include "data/today/plan.hpp"
@@ -105,17 +106,7 @@ constexpr std::size_t code_slot(std::string_view digits) {
 inline constexpr std::size_t kCodeSlots = 1110;
 
 // One bit for each slot.
-class CodeSet {
- public:
-  constexpr void add(std::size_t slot) { bits_[slot / 64] |= std::uint64_t{1} << (slot % 64); }
-  [[nodiscard]] constexpr bool has(std::size_t slot) const {
-    return (bits_[slot / 64] >> (slot % 64) & 1U) != 0;
-  }
-  friend constexpr bool operator==(const CodeSet&, const CodeSet&) = default;
-
- private:
-  std::array<std::uint64_t, (kCodeSlots + 63) / 64> bits_{};
-};
+using CodeSet = Bits<kCodeSlots>;
 
 consteval CodeSet plan_codes() {
   CodeSet codes;

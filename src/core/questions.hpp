@@ -12,6 +12,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "bits.hpp"
 #include "built_directory.hpp"
 #include "built_places.hpp"
 #include "number.hpp"
@@ -152,15 +153,13 @@ constexpr void add_directory_records(Records& records, const Query& query, LineA
   };
   // The lines found before the places, each as the first line of its bytes,
   // which tells lines apart: a set of the directory's lines.
-  std::array<std::uint64_t, (built::kLineCount + 63) / 64> earlier{};
+  Bits<built::kLineCount> earlier;
   const auto is_new = [&](std::size_t line) {
-    const std::size_t bytes = built::kFirstOfTheirBytes[line];
-    return ((earlier[bytes / 64] >> (bytes % 64)) & 1U) == 0;
+    return !earlier.has(built::kFirstOfTheirBytes[line]);
   };
   const auto add_earlier = [&](std::size_t line, FoundBy found_by) {
     add(line, found_by, {});
-    const std::size_t bytes = built::kFirstOfTheirBytes[line];
-    earlier[bytes / 64] |= std::uint64_t{1} << (bytes % 64);
+    earlier.add(built::kFirstOfTheirBytes[line]);
   };
   if (const std::size_t entry = position_for_find(query.text()); entry < kEntryCount) {
     for (std::size_t line = built::kEntryFirstLines[entry];
@@ -190,15 +189,11 @@ constexpr void add_directory_records(Records& records, const Query& query, LineA
 inline void add_today_records(Records& records, const Query& query, const Dialled& number,
                               const FoldedText& place) {
   // Each listed record once, whether as itself or as a number's record of it.
-  std::array<std::uint64_t, (today::kListedRecordCount + 63) / 64> found{};
+  Bits<today::kListedRecordCount> found;
   const auto add = [&](std::size_t record, FoundBy found_by, Mark mark) {
-    const std::size_t listed = today::listed_record_of(record);
-    std::uint64_t& word = found[listed / 64];
-    const std::uint64_t bit = std::uint64_t{1} << (listed % 64);
-    if ((word & bit) != 0) {
+    if (!found.add_new(today::listed_record_of(record))) {
       return;
     }
-    word |= bit;
     records.add({.line = static_cast<std::uint16_t>(Records::kFirstToday + record),
                  .kind = today::kTodayLines[record].kind,
                  .found_by = found_by,
@@ -211,7 +206,8 @@ inline void add_today_records(Records& records, const Query& query, const Dialle
                                    [&](std::size_t record) { add(record, FoundBy::kNumber, {}); });
   // The places that the text names whole come first, then those whose words it
   // names whole, then those it only begins, each in the plan's order.
-  // The bits are cleared only once a name is named whole, as few texts name one.
+  // The bits are cleared only once a name is named whole, as few texts name one
+  // (a Bits, cleared as it is made, costs a line of --each 23 instructions).
   const std::size_t before_places = records.size();
   // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
   std::array<std::array<std::uint64_t, (today::kListedRecordCount + 63) / 64>, 2> named;
