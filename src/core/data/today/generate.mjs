@@ -72,11 +72,14 @@ function readZoneCountries() {
 }
 const zoneCountries = readZoneCountries();
 
+// A zone whose own country, as the tz database's zone table gives it, is the region.
+const isOwnZone = (zone, region) => zoneCountries.get(zone)?.[0] === region;
+
 // The zones of a list (blank-separated) whose own country is the region's; where
 // none is, the list as the data gives it (212's Atlantic/Canary for Morocco).
 function ownZones(zones, region) {
   const listed = zones ? zones.split(' ') : [];
-  const own = listed.filter((zone) => zoneCountries.get(zone)?.[0] === region);
+  const own = listed.filter((zone) => isOwnZone(zone, region));
   return (own.length > 0 ? own : listed).join(' ');
 }
 
@@ -597,7 +600,7 @@ function zonesOfNumbers({ root, region, zones, leading }) {
         break;
       }
     }
-    const own = zonesByPrefix.get(prefix).split('&').filter((zone) => zoneCountries.get(zone)?.[0] === region);
+    const own = zonesByPrefix.get(prefix).split('&').filter((zone) => isOwnZone(zone, region));
     const given = own.length > 0 ? own.sort().join(' ') : shorter;
     gives.set(prefix, given);
     if (given === shorter) continue;
