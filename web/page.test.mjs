@@ -760,6 +760,13 @@ test("the folder for hosting holds the page, its manifest, worker and icons, and
   assert.deepEqual((await shown()).slice(0, 2), ["Code 44", ["44 - United Kingdom"]]);
 });
 
+test("it carries NOTICE whole, for the data of today's plan that it holds", () => {
+  const notice = readFileSync(new URL("../NOTICE", import.meta.url), "utf8").trimEnd();
+  for (const page of [pagePath, join(process.env.ORVALEN_SITE, "index.html")]) {
+    assert.ok(readFileSync(page, "utf8").startsWith(`<!doctype html>\n<!--\n${notice}\n-->\n`), page);
+  }
+});
+
 test("it fetched nothing of its own and logged no error", async () => {
   assert.deepEqual(problems, []);
 });

@@ -777,8 +777,8 @@ const header = lines.join('\n');
 const readText = (path) => readFileSync(join(modules, path), 'utf8').replace(/\r\n/g, '\n').trim();
 const notice = [
   'Orvalen holds, beside its own directory, a snapshot of today\'s numbering plan',
-  '(the tables of src/core/data/today/plan.hpp, in orvalen-find and the',
-  'libraries), generated from the data of these packages:',
+  '(the tables of src/core/data/today/plan.hpp, in orvalen-find, the libraries',
+  'and the page), generated from the data of these packages:',
   '',
   `- libphonenumber-js ${kPackages['libphonenumber-js']} (https://gitlab.com/catamphetamine/libphonenumber-js):`,
   '  its metadata, the calling codes, regions and leading digits. MIT licence,',
