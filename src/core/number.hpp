@@ -327,6 +327,8 @@ class Body {
   }
 
   [[nodiscard]] constexpr bool invalid() const { return invalid_; }
+  // The text is known to be no number, whatever the reader would make of it.
+  constexpr void rule_out() { fail(); }
   // Digits or their separators are being read, not a label or parameters.
   [[nodiscard]] constexpr bool in_number() const { return stage_ == Stage::kNumber; }
   [[nodiscard]] constexpr bool past_label() const { return stage_ >= Stage::kNumber; }
@@ -697,6 +699,16 @@ class NumberReader {
         },
         [this] { read(number::kOther); });
   }
+
+  // What holds no digit dials nothing, so a text of none need not be read: a
+  // byte outside ASCII may begin a digit (a fullwidth one), and letters count
+  // only after digits.
+  static constexpr bool may_dial(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+      return is_digit(c) || static_cast<unsigned char>(c) >= 0x80U;
+    });
+  }
+  constexpr void rule_out() { body_.rule_out(); }
 
   // Nothing that follows can change the answer: the number is no number, and
   // neither an extension nor a note can cut off what made it so.

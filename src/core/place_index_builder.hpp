@@ -79,7 +79,25 @@ constexpr void for_each_served_word_start(const PlaceLines& places, Visit visit)
   }
 }
 
+// Every word of every place, served or not, begins as begins_place_words says,
+// which a searched text's words are held to.
+consteval void check_word_beginnings(const PlaceLines& places) {
+  for (const std::uint16_t line_start : places.starts) {
+    const std::string_view line = places.line_from(line_start);
+    const std::size_t first = places.place_start_of(line);
+    for (std::size_t at = first; at < line.size(); ++at) {
+      const char c = to_small(line[at]);
+      const bool begins_word =
+          is_word_char(c) && (at == first || !is_word_char(to_small(line[at - 1])));
+      if (begins_word && !begins_place_words(c)) {
+        table_is_wrong("a place's word begins with a digit that begins_place_words does not name");
+      }
+    }
+  }
+}
+
 consteval std::size_t count_served_word_starts(const PlaceLines& places) {
+  check_word_beginnings(places);
   std::size_t count = 0;
   for_each_served_word_start(places, [&](std::size_t) { ++count; });
   return count;

@@ -65,6 +65,8 @@ class TextTail {
   constexpr char next() { return at_ < text_.size() ? text_[at_++] : '\0'; }
   // Whether every byte has been given: a NUL byte gives '\0' too.
   [[nodiscard]] constexpr bool over() const { return at_ == text_.size(); }
+  // Every byte, read or not.
+  [[nodiscard]] constexpr std::string_view whole() const { return text_; }
 
  private:
   std::string_view text_;

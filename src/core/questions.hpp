@@ -110,7 +110,7 @@ template <TextUnits Units>
 constexpr FoldedText fold(Units units) {
   FoldedText text;
   take_utf8(
-      units, [&](char c) { text.push(c); }, [&] { return text.decided(); });
+      units, [&](char c) { text.push_searched(c); }, [&] { return text.decided(); });
   return text;
 }
 
@@ -278,7 +278,14 @@ template <Sources kSources>
 template <typename Bytes>
 class FindPass {
  public:
-  constexpr explicit FindPass(Bytes bytes) : bytes_(bytes) {}
+  constexpr explicit FindPass(Bytes bytes) : bytes_(bytes) {
+    // A text known whole is looked over first: most that hold no digit are places.
+    if constexpr (requires { bytes.whole(); }) {
+      if (!NumberReader::may_dial(bytes.whole())) {
+        number_.rule_out();
+      }
+    }
+  }
 
   template <Sources kSources>
   constexpr void fill(Records& records, std::span<const std::string_view> lines) {
@@ -314,7 +321,7 @@ class FindPass {
       number_.push(c);
     }
     if (!place_.decided()) {
-      place_.push(c);
+      place_.push_searched(c);
     }
   }
 

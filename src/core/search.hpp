@@ -76,6 +76,15 @@ inline constexpr char kWordEnd = ' ';
   return kWordEnd;
 }
 
+// What begins a word of some place, in either source: a letter, or the 8 of
+// "800 Service". Each index's builder proves it of every word of its places. A
+// text with a word that begins otherwise finds nothing, as each of its words
+// must be, start or be within edits of (all letters) a word of the place: it is
+// decided there.
+constexpr bool begins_place_words(char small) {
+  return (small >= 'a' && small <= 'z') || small == '8';
+}
+
 // Every place writes Saint as "St." ("St. Kitts & Nevis"), so a word saint is
 // folded to st: "saint kitts" finds what "st kitts" does.
 inline constexpr std::string_view kSaint = "saint";
@@ -108,6 +117,16 @@ class FoldedText {
     decoder_.push(
         byte, [this](std::uint32_t point) { take(search_letter_of(point)); },
         [this] { in_no_place_ = true; });
+  }
+
+  // As push, for a text that is searched for: one with a word that begins no
+  // place's word matches nothing, whatever follows. (A place is folded by push,
+  // so that no place is lost to this.)
+  [[gnu::always_inline]] constexpr void push_searched(char c) {
+    push(c);
+    if (size_ > word_start_ && !begins_place_words(bytes_[word_start_])) {
+      in_no_place_ = true;
+    }
   }
 
   // Matches nothing, as it stands.

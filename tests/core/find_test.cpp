@@ -113,8 +113,10 @@ std::vector<std::string> restated(std::string_view text) {
 
 TEST(Records, JoinLookupThenLookupNumberThenSearch) {
   std::vector<std::string> texts = {
-      "212",        "ny", "ma", "800 SERVICE", "1-800-FLOWERS", "+1 212 555 0123", "new york",
-      "cincinnati", "44", ""};
+      "212", "ny", "ma", "800 SERVICE", "1-800-FLOWERS", "+1 212 555 0123", "new york",
+      "cincinnati", "44", "",
+      // a place's word that begins with a digit; words that begin no place's
+      "80", "800 s", "new 8", "boston 6", "6 boston", "bostn 6"};
   for (const char* path : {ORVALEN_SEARCH_CASES, ORVALEN_NUMBER_CASES, ORVALEN_FIND_CASES}) {
     for (const test::Case& c : test::read_cases(path)) {
       texts.push_back(c.text);
