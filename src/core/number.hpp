@@ -329,6 +329,23 @@ class Body {
   [[nodiscard]] constexpr bool invalid() const { return invalid_; }
   // The text is known to be no number, whatever the reader would make of it.
   constexpr void rule_out() { fail(); }
+
+  // Reading the number's digits and blanks with nothing else to follow: no
+  // shape, no prefix still being read, no line break. Most of a number comes so,
+  // and then only a digit or a blank or tab (as number_character would take it)
+  // is read by plain_digit and plain_blank, the rest as ever.
+  [[nodiscard]] constexpr bool plain() const {
+    return stage_ == Stage::kNumber && !invalid_ && !broken_ && shape_ == kNoShape &&
+           prefix_ == Prefix::kSettled;
+  }
+  [[gnu::always_inline]] constexpr void plain_digit(char d) {
+    if (pending_space_) {
+      pending_space_ = false;
+      separator();
+    }
+    digit(d);
+  }
+  constexpr void plain_blank() { pending_space_ = true; }
   // Digits or their separators are being read, not a label or parameters.
   [[nodiscard]] constexpr bool in_number() const { return stage_ == Stage::kNumber; }
   [[nodiscard]] constexpr bool past_label() const { return stage_ >= Stage::kNumber; }
@@ -518,7 +535,7 @@ class Body {
     is_separator(c) ? separator() : fail();
   }
 
-  constexpr void digit(char d) {
+  [[gnu::always_inline]] constexpr void digit(char d) {
     if (size_ == digits_.size()) {
       fail();  // more digits than any number has
       return;
@@ -684,7 +701,7 @@ class Note {
 // Reads a whole number a byte at a time.
 class NumberReader {
  public:
-  constexpr void push(char byte) {
+  [[gnu::always_inline]] constexpr void push(char byte) {
     if (static_cast<unsigned char>(byte) < 0x80U && !code_points_.unfinished()) {
       read(byte);  // ASCII, the most of every number
       return;
@@ -743,6 +760,29 @@ class NumberReader {
   // Inlined into the loop over the text's bytes, as the per-byte step of a
   // number's every reader must be to keep lookup_number's speed.
   [[gnu::always_inline]] constexpr void read(char c) {
+    // A blank or tab after one changes nothing that any reader makes of the
+    // text: each reads a run of them as its first.
+    const bool blank = number::is_blank_or_tab(c);
+    if (blank && after_blank_) {
+      return;
+    }
+    after_blank_ = blank;
+    // Neither a note nor an extension is being read, and the number is plain:
+    // a digit or a blank changes the number alone.
+    if (plain_ && (blank || is_digit(c))) {
+      if (blank) {
+        body_.plain_blank();
+      } else {
+        body_.plain_digit(c);
+      }
+      plain_ = !body_.invalid();  // no room for the digit
+      return;
+    }
+    read_any(c);
+    plain_ = body_.plain() && !note_.alive() && !spelled_.alive() && !single_.alive();
+  }
+
+  constexpr void read_any(char c) {
     note_.push(c);
     if (c == '(' && body_.past_label()) {
       note_.start(dialled_before_note());
@@ -791,6 +831,8 @@ class NumberReader {
   number::Extension spelled_;  // "ext", "ext." or "extension"
   number::Extension single_;   // "x", "#", "," or ";"
   number::Note note_;          // "(office)"
+  bool after_blank_ = false;   // the last character read was a blank or a tab
+  bool plain_ = false;         // the number is plain, and nothing else is read
 };
 
 // The line that a whole number in these bytes leads to.

@@ -97,7 +97,12 @@ template <TextUnits Units, typename Take, typename Done>
 constexpr void take_utf8(Units units, Take take, Done done) {
   std::array<char, kMaxUtf8Bytes> bytes{};
   while (!units.over() && !done()) {
-    const std::size_t size = utf8_of(units.next(), bytes);
+    const unsigned unit = units.next();
+    if (unit < 0x80U) {  // its own byte, as most are
+      take(static_cast<char>(unit));
+      continue;
+    }
+    const std::size_t size = utf8_of(unit, bytes);
     for (std::size_t i = 0; i < size; ++i) {
       take(bytes[i]);
     }

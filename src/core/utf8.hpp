@@ -88,7 +88,7 @@ class Utf16Points {
  public:
   constexpr explicit Utf16Points(Units units) : units_(units) {}
 
-  constexpr unsigned next() {
+  [[gnu::always_inline]] constexpr unsigned next() {
     const unsigned unit = has_pending_ ? pending_ : units_.next();
     has_pending_ = false;
     if (!is_high_surrogate(unit) || units_.over()) {
