@@ -40,6 +40,9 @@ struct QueryFormer {
     Query query;
     char c = tail.next();
     while (c == ' ') {
+      if constexpr (requires { tail.skip(' ', ' '); }) {
+        tail.skip(' ', ' ');  // the rest of the run at once, where the tail can
+      }
       c = tail.next();
     }
     while (c != '\0' && c != '\r') {
@@ -67,6 +70,12 @@ class TextTail {
   [[nodiscard]] constexpr bool over() const { return at_ == text_.size(); }
   // Every byte, read or not.
   [[nodiscard]] constexpr std::string_view whole() const { return text_; }
+  // Passes over the bytes that follow while each is a or b.
+  constexpr void skip(char a, char b) {
+    while (at_ < text_.size() && (text_[at_] == a || text_[at_] == b)) {
+      ++at_;
+    }
+  }
 
  private:
   std::string_view text_;

@@ -91,8 +91,18 @@ constexpr std::size_t position_of(Units units) {
   return position_of_query(QueryFormer::form(Utf8Bytes(units)).text());
 }
 
+// Passes over a run of blanks and tabs after one that was taken, where the
+// bytes or units can: each reader of a text takes such a run as its first.
+template <typename Bytes>
+constexpr void pass_blanks(Bytes& bytes) {
+  if constexpr (requires { bytes.skip(' ', '\t'); }) {
+    bytes.skip(' ', '\t');
+  }
+}
+
 // Hands each unit's UTF-8 bytes to take, until the units are over or done() says
-// that nothing more can change the answer.
+// that nothing more can change the answer; a run of blanks and tabs as its first,
+// which is all that a number's or a place's reader makes of one.
 template <TextUnits Units, typename Take, typename Done>
 constexpr void take_utf8(Units units, Take take, Done done) {
   std::array<char, kMaxUtf8Bytes> bytes{};
@@ -100,6 +110,11 @@ constexpr void take_utf8(Units units, Take take, Done done) {
     const unsigned unit = units.next();
     if (unit < 0x80U) {  // its own byte, as most are
       take(static_cast<char>(unit));
+      if (unit == ' ' || unit == '\t') {
+        if constexpr (requires { units.skip(0U, 0U); }) {
+          units.skip(' ', '\t');
+        }
+      }
       continue;
     }
     const std::size_t size = utf8_of(unit, bytes);
@@ -301,7 +316,11 @@ class FindPass {
   constexpr TextReading read() {
     const Query query = QueryFormer::form(QueryTail{this});
     while (!bytes_.over() && !(number_.decided() && place_.decided())) {
-      take(bytes_.next());
+      const char c = bytes_.next();
+      take(c);
+      if (c == ' ' || c == '\t') {
+        pass_blanks(bytes_);
+      }
     }
     return {.query = query, .number = number_.dialled(), .place = place_};
   }
@@ -310,7 +329,7 @@ class FindPass {
   // The query's tail: '\0' once the bytes are over, as a tail ends.
   struct QueryTail {
     FindPass* pass;
-    constexpr char next() {
+    [[gnu::always_inline]] constexpr char next() {
       if (pass->bytes_.over()) {
         return '\0';
       }
@@ -318,10 +337,28 @@ class FindPass {
       pass->take(c);
       return c;
     }
+    // Only after a blank that next() gave, which the readers have taken.
+    constexpr void skip(char a, char b) {
+      if constexpr (requires { pass->bytes_.skip(a, b); }) {
+        pass->bytes_.skip(a, b);
+      }
+    }
   };
 
+  // A blank or tab after one changes nothing that either reader makes of the
+  // text (each reads a run of them as its first), as the blanks that pad a
+  // copied text are.
+  [[gnu::always_inline]] constexpr void take(char c) {
+    const bool blank = c == ' ' || c == '\t';
+    if (blank && after_blank_) {
+      return;
+    }
+    after_blank_ = blank;
+    take_any(c);
+  }
+
   // Not inlined, as records_of is not: the readers' steps are most of its code.
-  [[gnu::noinline]] constexpr void take(char c) {
+  [[gnu::noinline]] constexpr void take_any(char c) {
     if (!number_.decided()) {
       number_.push(c);
     }
@@ -333,6 +370,7 @@ class FindPass {
   Bytes bytes_;
   NumberReader number_;
   FoldedText place_;
+  bool after_blank_ = false;  // the last byte taken was a blank or a tab
 };
 
 template <Sources kSources, typename Bytes>

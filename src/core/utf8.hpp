@@ -47,24 +47,37 @@ class Utf8Bytes {
  public:
   constexpr explicit Utf8Bytes(Units units) : units_(units) {}
 
-  // The next byte, or '\0' once the units are over.
-  constexpr char next() {
+  // The next byte, or '\0' once the units are over. An ASCII unit, as most
+  // are, is its own byte; only another is written out.
+  [[gnu::always_inline]] constexpr char next() {
     if (next_ < size_) {
       return bytes_[next_++];
     }
     const unsigned unit = units_.next();
-    if (unit < 0x80U) {
-      return static_cast<char>(unit);
-    }
-    size_ = utf8_of(unit, bytes_);
-    next_ = 0;
-    return bytes_[next_++];
+    return unit < 0x80U ? static_cast<char>(unit) : first_of(unit);
   }
 
   // Whether every byte has been given: a NUL unit gives '\0' too.
   [[nodiscard]] constexpr bool over() const { return next_ == size_ && units_.over(); }
 
+  // Passes over what follows while it is the ASCII a or b, where the units can,
+  // as far as they can; never over a byte that is left of a unit.
+  constexpr void skip(char a, char b) {
+    if constexpr (requires { units_.skip(0U, 0U); }) {
+      if (next_ == size_) {
+        units_.skip(static_cast<unsigned char>(a), static_cast<unsigned char>(b));
+      }
+    }
+  }
+
  private:
+  // The first of a unit's UTF-8 bytes, the others kept for next().
+  constexpr char first_of(unsigned unit) {
+    size_ = utf8_of(unit, bytes_);
+    next_ = 1;
+    return bytes_[0];
+  }
+
   Units units_;
   std::array<char, kMaxUtf8Bytes> bytes_{};
   std::size_t size_ = 0;
@@ -104,6 +117,16 @@ class Utf16Points {
   }
 
   [[nodiscard]] constexpr bool over() const { return !has_pending_ && units_.over(); }
+
+  // Passes over the units that follow while each is a or b, as far as the units
+  // can.
+  constexpr void skip(unsigned a, unsigned b) {
+    if constexpr (requires { units_.skip(0U, 0U); }) {
+      if (!has_pending_) {
+        units_.skip(a, b);
+      }
+    }
+  }
 
  private:
   Units units_;

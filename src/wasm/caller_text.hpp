@@ -51,6 +51,13 @@ class CallerUnits {
 
   [[nodiscard]] bool over() const { return at_ == size_ && left_ == 0; }
 
+  // Passes over the units that follow in the chunk while each is a or b.
+  void skip(unsigned a, unsigned b) {
+    while (at_ < size_ && (text_chunk[at_] == a || text_chunk[at_] == b)) {
+      ++at_;
+    }
+  }
+
  private:
   std::size_t size_;
   std::size_t at_ = 0;
