@@ -59,6 +59,7 @@ function makeState() {
   const made = {
     core: null,
     units: null,
+    unitPairs: null,
     chunkStart: 0,
     chunkSize: 0,
     entryCount: 0,
@@ -84,6 +85,7 @@ function makeState() {
   core._initialize();
   made.core = core;
   made.units = new Uint16Array(core.memory.buffer);
+  made.unitPairs = new Uint32Array(core.memory.buffer);
   made.chunkStart = core.text_chunk() >> 1;
   made.chunkSize = core.text_chunk_size();
   made.entryCount = core.entry_count();
@@ -103,10 +105,17 @@ function ready() {
 // what the module did then would be anyone's guess, a loop without end included.
 function writeUnits(made, start, count) {
   if (count > made.chunkSize) throw new RangeError(`orvalen: ${count} units are more than the module's chunk of ${made.chunkSize}`);
-  const { units, text } = made;
-  for (let i = 0; i < count; ++i) {
-    units[start + i] = text.charCodeAt(made.textAt++);
+  const { units, unitPairs, text } = made;
+  const from = made.textAt;
+  let i = 0;
+  if ((start & 1) === 0) {
+    // Two units a store, the first in the low half, as WebAssembly is little-endian.
+    for (const pairs = start >> 1; i + 1 < count; i += 2) {
+      unitPairs[pairs + (i >> 1)] = text.charCodeAt(from + i) | (text.charCodeAt(from + i + 1) << 16);
+    }
   }
+  for (; i < count; ++i) units[start + i] = text.charCodeAt(from + i);
+  made.textAt = from + count;
   return count;
 }
 
@@ -422,6 +431,7 @@ function makeTodayState() {
     readingFrom: new Uint8Array(library.memory.buffer, library.reading(), size),
     readingTo: new Uint8Array(core.memory.buffer, core.reading(), size),
     units: new Uint16Array(core.memory.buffer),
+    unitPairs: new Uint32Array(core.memory.buffer),
     chunkStart: core.text_chunk() >> 1,
     chunkSize: core.text_chunk_size(),
     text: "",
@@ -486,13 +496,17 @@ function makeTodayRecord(made, about, mark) {
 const foundInDirectory = makeMemo(rememberedFoundLength);
 const foundToday = makeMemo(rememberedFoundLength);
 
-// The directory's records of the text, which the library module reads; what it
-// read stays there for today's module.
+// The directory's records that the library module found, into records from at;
+// what it read stays there for today's module.
+function putDirectoryRecords(records, at, made, count) {
+  for (let i = 0; i < count; ++i) records[at + i] = recordAt(made, made.recordsAt + 3 * i, makeRecord);
+}
+
 function readDirectoryRecords(text) {
   const made = ready();
   const count = ask(made, made.core.find_records, text);
   const records = new Array(count);
-  for (let i = 0; i < count; ++i) records[i] = recordAt(made, made.recordsAt + 3 * i, makeRecord);
+  putDirectoryRecords(records, 0, made, count);
   return remember(foundInDirectory, text, Object.freeze(records), count);
 }
 
@@ -500,9 +514,13 @@ function directoryRecords(text) {
   return foundInDirectory.answers.get(text) ?? readDirectoryRecords(text);
 }
 
+function putTodayRecords(records, at, made, count) {
+  for (let i = 0; i < count; ++i) records[at + i] = recordAt(made, made.recordsAt + 2 * i, makeTodayRecord);
+}
+
 function todayRecordsFrom(made, count) {
   const records = new Array(count);
-  for (let i = 0; i < count; ++i) records[i] = recordAt(made, made.recordsAt + 2 * i, makeTodayRecord);
+  putTodayRecords(records, 0, made, count);
   return Object.freeze(records);
 }
 
@@ -516,16 +534,24 @@ function todayRecords(text) {
 
 // Both sources of one reading of the text: the library module reads it, and
 // today's module answers from what it read.
+// Into one array, frozen once: each source's own, which find of that source
+// alone hands out, are made only for a text that it remembers.
 function bothRecords(text) {
   const known = foundRecords.answers.get(text);
   if (known !== undefined) return known;
-  const directory = readDirectoryRecords(text);
+  const made = ready();
+  const count = ask(made, made.core.find_records, text);
   const today = readyToday();
   today.readingTo.set(today.readingFrom);
-  const found = todayRecordsFrom(today, today.core.find_records_of_reading());
-  remember(foundToday, text, found, found.length);
-  const records = Object.freeze(directory.length === 0 ? found : found.length === 0 ? directory : [...directory, ...found]);
-  return remember(foundRecords, text, records, records.length);
+  const todayCount = today.core.find_records_of_reading();
+  const records = new Array(count + todayCount);
+  putDirectoryRecords(records, 0, made, count);
+  putTodayRecords(records, count, today, todayCount);
+  if (text.length <= rememberedFoundLength) {
+    remember(foundInDirectory, text, Object.freeze(records.slice(0, count)), count);
+    remember(foundToday, text, Object.freeze(records.slice(count)), todayCount);
+  }
+  return remember(foundRecords, text, Object.freeze(records), records.length);
 }
 
 // The source that find's options ask: both where none is named.

@@ -146,13 +146,27 @@ constexpr bool for_each_place_found(const FoldedText& text, Found found) {
 #endif
 }
 
+// Reads a number's bytes into the reader for as long as they can change it, a
+// run of blanks and tabs as its first. Not inlined: a whole number's reading and
+// find's, which most often ends with the number alone, share it.
+template <typename Bytes>
+[[gnu::noinline]] constexpr void read_number(NumberReader& reader, Bytes& bytes) {
+  while (!bytes.over() && !reader.decided()) {
+    const char c = bytes.next();
+    reader.push(c);
+    if (c == ' ' || c == '\t') {
+      pass_blanks(bytes);
+    }
+  }
+}
+
 // A whole number: the line that it leads to, its units read only as far as they
 // can change it.
 template <TextUnits Units>
 constexpr LineAt number_line_of(Units units) {
   NumberReader reader;
-  take_utf8(
-      units, [&](char c) { reader.push(c); }, [&] { return reader.decided(); });
+  Utf8Bytes<Units> bytes(units);
+  read_number(reader, bytes);
   return reader.line();
 }
 
@@ -315,12 +329,14 @@ class FindPass {
   // The text read, as far as anything that follows can change what it gives.
   constexpr TextReading read() {
     const Query query = QueryFormer::form(QueryTail{this});
-    while (!bytes_.over() && !(number_.decided() && place_.decided())) {
-      const char c = bytes_.next();
-      take(c);
-      if (c == ' ' || c == '\t') {
-        pass_blanks(bytes_);
-      }
+    while (!bytes_.over() && !place_.decided() && !number_.decided()) {
+      take_next();
+    }
+    // What is left is most often the number's alone: a place is decided at its
+    // first word that begins no place's.
+    read_number(number_, bytes_);
+    while (!bytes_.over() && !place_.decided()) {
+      take_next();
     }
     return {.query = query, .number = number_.dialled(), .place = place_};
   }
@@ -355,6 +371,14 @@ class FindPass {
     }
     after_blank_ = blank;
     take_any(c);
+  }
+
+  constexpr void take_next() {
+    const char c = bytes_.next();
+    take(c);
+    if (c == ' ' || c == '\t') {
+      pass_blanks(bytes_);
+    }
   }
 
   // Not inlined, as records_of is not: the readers' steps are most of its code.
