@@ -100,6 +100,13 @@ function ready() {
   return state ?? (state = makeState());
 }
 
+// String.prototype.charCodeAt, called as itself: every kind of string that V8
+// makes (literal, joined, cut, of one or two bytes a unit) arrives here, and
+// text.charCodeAt's look-up of the method, once it has met them all, turns
+// generic: in a process that had read the number table's texts, lookupNumber
+// of an unseen number took 1.5 times as long.
+const charCodeAt = String.prototype.charCodeAt;
+
 // The text's next units, copied where the module asks; how many. Never more than
 // its chunk holds: a unit past it would overwrite the module's own memory, and
 // what the module did then would be anyone's guess, a loop without end included.
@@ -111,10 +118,10 @@ function writeUnits(made, start, count) {
   if ((start & 1) === 0) {
     // Two units a store, the first in the low half, as WebAssembly is little-endian.
     for (const pairs = start >> 1; i + 1 < count; i += 2) {
-      unitPairs[pairs + (i >> 1)] = text.charCodeAt(from + i) | (text.charCodeAt(from + i + 1) << 16);
+      unitPairs[pairs + (i >> 1)] = charCodeAt.call(text, from + i) | (charCodeAt.call(text, from + i + 1) << 16);
     }
   }
-  for (; i < count; ++i) units[start + i] = text.charCodeAt(from + i);
+  for (; i < count; ++i) units[start + i] = charCodeAt.call(text, from + i);
   made.textAt = from + count;
   return count;
 }

@@ -151,13 +151,15 @@ constexpr bool for_each_place_found(const FoldedText& text, Found found) {
 // find's, which most often ends with the number alone, share it.
 template <typename Bytes>
 [[gnu::noinline]] constexpr void read_number(NumberReader& reader, Bytes& bytes) {
-  while (!bytes.over() && !reader.decided()) {
-    const char c = bytes.next();
+  Bytes read = bytes;  // here, rather than behind a reference, as most reads are
+  while (!read.over() && !reader.decided()) {
+    const char c = read.next();
     reader.push(c);
     if (c == ' ' || c == '\t') {
-      pass_blanks(bytes);
+      pass_blanks(read);
     }
   }
+  bytes = read;
 }
 
 // A whole number: the line that it leads to, its units read only as far as they

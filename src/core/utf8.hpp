@@ -62,7 +62,7 @@ class Utf8Bytes {
 
   // Passes over what follows while it is the ASCII a or b, where the units can,
   // as far as they can; never over a byte that is left of a unit.
-  constexpr void skip(char a, char b) {
+  [[gnu::always_inline]] constexpr void skip(char a, char b) {
     if constexpr (requires { units_.skip(0U, 0U); }) {
       if (next_ == size_) {
         units_.skip(static_cast<unsigned char>(a), static_cast<unsigned char>(b));
@@ -120,7 +120,7 @@ class Utf16Points {
 
   // Passes over the units that follow while each is a or b, as far as the units
   // can.
-  constexpr void skip(unsigned a, unsigned b) {
+  [[gnu::always_inline]] constexpr void skip(unsigned a, unsigned b) {
     if constexpr (requires { units_.skip(0U, 0U); }) {
       if (!has_pending_) {
         units_.skip(a, b);

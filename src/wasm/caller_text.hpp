@@ -33,7 +33,7 @@ class CallerUnits {
       : size_(std::min<std::size_t>(given, text_chunk.size())),
         left_(length - std::min(length, given)) {}
 
-  inline unsigned next() {
+  [[gnu::always_inline]] unsigned next() {
     if (at_ == size_) {
       if (left_ == 0) {
         return 0;
@@ -52,7 +52,7 @@ class CallerUnits {
   [[nodiscard]] bool over() const { return at_ == size_ && left_ == 0; }
 
   // Passes over the units that follow in the chunk while each is a or b.
-  void skip(unsigned a, unsigned b) {
+  [[gnu::always_inline]] void skip(unsigned a, unsigned b) {
     while (at_ < size_ && (text_chunk[at_] == a || text_chunk[at_] == b)) {
       ++at_;
     }
