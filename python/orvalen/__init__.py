@@ -16,9 +16,9 @@ core as the orvalen command:
 orvalen.Record(code='212', place='Morocco', line='212 - Morocco', kind='country', found_by='code', marks=(), source='directory', region=None, country=None, time_zones=())
 """
 
-from collections.abc import Iterable
-from typing import Literal
-
+# find_all's annotations are strings, whose names the stub (__init__.pyi)
+# imports: importing typing and collections.abc here cost every import of the
+# package about 5 ms, five times the rest of it.
 from orvalen import _core
 from orvalen._core import VERSION as __version__
 from orvalen._core import Record, answer, entries, find, lookup, lookup_number, search
