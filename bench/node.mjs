@@ -174,7 +174,7 @@ for (const [name, floor, target] of [
     [`plain search("${text}")`, null, ""]]),
   ["orvalen lookupNumber()", "plain lookupNumber()", "at most 2× the floor"],
   ["plain lookupNumber()", null, ""],
-  ["orvalen lookupNumber(), each text unseen", "plain lookupNumber(), the same texts", ""],
+  ["orvalen lookupNumber(), each text unseen", "plain lookupNumber(), the same texts", "at most 2× the floor"],
   ["plain lookupNumber(), the same texts", null, ""],
 ]) {
   const versus = floor ? ratio(name, floor).toFixed(2) : "";
@@ -209,6 +209,9 @@ for (const text of searched) {
   if (ratio(`orvalen search("${text}")`, `plain search("${text}")`) > 1.5) missed.push(`search("${text}") is over 1.5× the floor`);
 }
 if (ratio("orvalen lookupNumber()", "plain lookupNumber()") > 2) missed.push("lookupNumber() is over 2× the floor");
+if (ratio("orvalen lookupNumber(), each text unseen", "plain lookupNumber(), the same texts") > 2) {
+  missed.push("lookupNumber() of an unseen number is over 2× the floor");
+}
 if (addedMs > 1.5) missed.push("the package adds over 1.5 ms to start-up");
 for (const text of foundTexts) {
   if (ratio(`orvalen find("${text}")`, `lookup, lookupNumber and search("${text}")`) > findBar) {

@@ -190,6 +190,8 @@ inline constexpr std::string_view kKeypad = "22233344455566677778889999";
 constexpr bool is_separator(char c) {
   return c == ' ' || c == '\t' || c == '-' || c == '.' || c == '(' || c == ')' || c == '/';
 }
+// Those that neither are white space nor may open a note.
+constexpr bool is_plain_separator(char c) { return c == '-' || c == '.' || c == ')' || c == '/'; }
 
 // What the reader reads for a code point outside ASCII: the ASCII character that
 // it stands for, kUnread for a mark that is not read at all, or kOther, which is
@@ -346,6 +348,12 @@ class Body {
     digit(d);
   }
   constexpr void plain_blank() { pending_space_ = true; }
+  // A separator but "(", which may open a note; once or twice, a separator
+  // settles the same.
+  constexpr void plain_separator() {
+    pending_space_ = false;
+    separator();
+  }
   // Digits or their separators are being read, not a label or parameters.
   [[nodiscard]] constexpr bool in_number() const { return stage_ == Stage::kNumber; }
   [[nodiscard]] constexpr bool past_label() const { return stage_ >= Stage::kNumber; }
@@ -768,12 +776,14 @@ class NumberReader {
     }
     after_blank_ = blank;
     // Neither a note nor an extension is being read, and the number is plain:
-    // a digit or a blank changes the number alone.
-    if (plain_ && (blank || is_digit(c))) {
+    // a digit, a blank or a separator changes the number alone.
+    if (plain_ && (blank || is_digit(c) || number::is_plain_separator(c))) {
       if (blank) {
         body_.plain_blank();
-      } else {
+      } else if (is_digit(c)) {
         body_.plain_digit(c);
+      } else {
+        body_.plain_separator();
       }
       plain_ = !body_.invalid();  // no room for the digit
       return;
