@@ -9,8 +9,9 @@
 // process times its import and first lookup, against a fresh process that does
 // the same with a plain package of the same shape, the two interleaved; the
 // module's size, and a real bundle's.
-// And find(), per text, against the three calls that it joins: lookup(),
-// lookupNumber() and search() of the same text.
+// And find(), per text and over a stream of every kind (with a source named and
+// without), against the three calls that it joins: lookup(), lookupNumber() and
+// search() of the same text.
 // Prints markdown tables, and fails where a target is missed (not in --quick mode,
 // which asserts nothing about time).
 // Usage: node bench/node.mjs [--quick] PACKAGE-FOLDER MODULE.wasm
@@ -114,6 +115,16 @@ Object.assign(perCall, timeContenders({ "orvalen lookupNumber()": lookupNumber, 
 const unseenMix = numberMix.map((number) => number.padEnd(40));
 Object.assign(perCall, timeContenders({ "orvalen lookupNumber(), each text unseen": lookupNumber,
   "plain lookupNumber(), the same texts": plainLookupNumber }, unseenMix, rounds, quick ? 1_000 : 20_000).perCall);
+// find() over a stream of every kind, as a column of a table holds them: the
+// codes of the mix, whole numbers, places and misses, each met again only after
+// all the others; with and without a source named, against the three calls.
+const everyKind = [...mix, ...numberMix, ...searched, "zanzibar", "bostn ma", "san fransisco", "xyzzy", "call me"];
+const everyKindContenders = {
+  "orvalen find(), the directory": (text) => find(text, { source: "directory" }),
+  "orvalen find(), both sources": (text) => find(text),
+  "lookup, lookupNumber and search": (text) => [lookup(text), lookupNumber(text), search(text)],
+};
+Object.assign(perCall, timeContenders(everyKindContenders, everyKind, rounds, quick ? 1_000 : 20_000, 1).perCall);
 const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
 
 // ---- Start-up ----
@@ -188,6 +199,11 @@ for (const text of foundTexts) {
   const shown = text.startsWith(" ") ? `blanks, then ${text.trimStart()}` : text;
   console.log(`| ${shown} | ${perCall[find].toFixed(1)} | ${perCall[joined].toFixed(1)} | ${ratio(find, joined).toFixed(2)} | at most ${findBar}× |`);
 }
+console.log(`\n| ${everyKind.length} texts of every kind, in turn | ns a call | × the three calls | target |\n| --- | ---: | ---: | --- |`);
+for (const name of Object.keys(everyKindContenders)) {
+  const versus = ratio(name, "lookup, lookupNumber and search");
+  console.log(`| ${name} | ${perCall[name].toFixed(1)} | ${name.startsWith("orvalen") ? versus.toFixed(2) : ""} | ${name.startsWith("orvalen") ? `at most ${findBar}×` : ""} |`);
+}
 console.log(`\n| number | ns a find(), both sources | ns a lookupNumber() | ratio | target |\n| --- | ---: | ---: | ---: | --- |`);
 for (const text of numbersFound) {
   const find = `orvalen find("${text}"), both sources`;
@@ -217,6 +233,9 @@ for (const text of foundTexts) {
   if (ratio(`orvalen find("${text}")`, `lookup, lookupNumber and search("${text}")`) > findBar) {
     missed.push(`find("${text}") is over ${findBar}× the calls that it joins`);
   }
+}
+for (const name of ["orvalen find(), the directory", "orvalen find(), both sources"]) {
+  if (ratio(name, "lookup, lookupNumber and search") > findBar) missed.push(`${name} is over ${findBar}× the three calls over texts of every kind`);
 }
 for (const text of numbersFound) {
   if (ratio(`orvalen find("${text}"), both sources`, `orvalen lookupNumber("${text}")`) > numberFindBar) {
