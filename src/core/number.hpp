@@ -345,7 +345,11 @@ class Body {
       pending_space_ = false;
       separator();
     }
-    digit(d);
+    if (size_ == digits_.size()) {
+      fail();  // as digit() does
+      return;
+    }
+    digits_[size_++] = d;  // the prefix is settled: nothing more for digit() to do
   }
   constexpr void plain_blank() { pending_space_ = true; }
   // A separator but "(", which may open a note; once or twice, a separator
@@ -543,7 +547,7 @@ class Body {
     is_separator(c) ? separator() : fail();
   }
 
-  [[gnu::always_inline]] constexpr void digit(char d) {
+  constexpr void digit(char d) {
     if (size_ == digits_.size()) {
       fail();  // more digits than any number has
       return;
@@ -782,10 +786,10 @@ class NumberReader {
         body_.plain_blank();
       } else if (is_digit(c)) {
         body_.plain_digit(c);
+        plain_ = !body_.invalid();  // no room for it
       } else {
         body_.plain_separator();
       }
-      plain_ = !body_.invalid();  // no room for the digit
       return;
     }
     read_any(c);

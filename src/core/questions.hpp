@@ -94,7 +94,7 @@ constexpr std::size_t position_of(Units units) {
 // Passes over a run of blanks and tabs after one that was taken, where the
 // bytes or units can: each reader of a text takes such a run as its first.
 template <typename Bytes>
-constexpr void pass_blanks(Bytes& bytes) {
+[[gnu::always_inline]] constexpr void pass_blanks(Bytes& bytes) {
   if constexpr (requires { bytes.skip(' ', '\t'); }) {
     bytes.skip(' ', '\t');
   }

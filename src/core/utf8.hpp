@@ -48,40 +48,59 @@ class Utf8Bytes {
   constexpr explicit Utf8Bytes(Units units) : units_(units) {}
 
   // The next byte, or '\0' once the units are over. An ASCII unit, as most
-  // are, is its own byte; only another is written out.
+  // are, is its own byte; another's bytes after its first wait in a word, not
+  // an array, so that a loop over the bytes keeps them where it works.
   [[gnu::always_inline]] constexpr char next() {
-    if (next_ < size_) {
-      return bytes_[next_++];
+    if (left_ > 0) {
+      const auto byte = static_cast<char>(rest_ & 0xFFU);
+      rest_ >>= 8U;
+      --left_;
+      return byte;
     }
     const unsigned unit = units_.next();
-    return unit < 0x80U ? static_cast<char>(unit) : first_of(unit);
+    if (unit < 0x80U) {
+      return static_cast<char>(unit);
+    }
+    const Split split = split_of(unit);
+    rest_ = split.rest;
+    left_ = split.left;
+    return split.first;
   }
 
   // Whether every byte has been given: a NUL unit gives '\0' too.
-  [[nodiscard]] constexpr bool over() const { return next_ == size_ && units_.over(); }
+  [[nodiscard]] constexpr bool over() const { return left_ == 0 && units_.over(); }
 
   // Passes over what follows while it is the ASCII a or b, where the units can,
   // as far as they can; never over a byte that is left of a unit.
   [[gnu::always_inline]] constexpr void skip(char a, char b) {
     if constexpr (requires { units_.skip(0U, 0U); }) {
-      if (next_ == size_) {
+      if (left_ == 0) {
         units_.skip(static_cast<unsigned char>(a), static_cast<unsigned char>(b));
       }
     }
   }
 
  private:
-  // The first of a unit's UTF-8 bytes, the others kept for next().
-  constexpr char first_of(unsigned unit) {
-    size_ = utf8_of(unit, bytes_);
-    next_ = 1;
-    return bytes_[0];
+  // A unit's UTF-8 bytes: the first, and the rest as next() keeps them. Apart
+  // from the bytes' state, which may then stay in registers.
+  struct Split {
+    char first;
+    std::uint32_t rest;
+    std::uint8_t left;
+  };
+  static constexpr Split split_of(unsigned unit) {
+    std::array<char, kMaxUtf8Bytes> bytes{};
+    const std::size_t size = utf8_of(unit, bytes);
+    std::uint32_t rest = 0;
+    for (std::size_t i = size; i-- > 1;) {
+      rest = rest << 8U | static_cast<unsigned char>(bytes[i]);
+    }
+    return {.first = bytes[0], .rest = rest, .left = static_cast<std::uint8_t>(size - 1)};
   }
 
   Units units_;
-  std::array<char, kMaxUtf8Bytes> bytes_{};
-  std::size_t size_ = 0;
-  std::size_t next_ = 0;
+  std::uint32_t rest_ = 0;  // the bytes still to give, the next lowest
+  std::uint8_t left_ = 0;   // how many
 };
 
 // UTF-16's surrogates: a high one and the low one after it stand for one code
