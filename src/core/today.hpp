@@ -433,20 +433,25 @@ inline void for_each_record_of_number(const Dialled& dialled, Visit visit) {
     return;
   }
   const FirstDigits first(dialled.after_code());
+  const auto serves = [&](std::size_t record) {
+    return kLeadingRows[record] != kNoLeading ? begins_with_a_prefix(first, record)
+                                              : patterns_accept(record, dialled.after_code());
+  };
+  // The first of the code's regions that serves the number, or its first, the
+  // main one, where none does: so the main one's own test, most often a walk of
+  // its patterns, tells only where another serves the number.
   std::size_t main = kNoRecord;
-  std::size_t chosen = kNoRecord;
+  std::size_t other = kNoRecord;
   for_each_record_of_code(dialled.code(), [&](std::size_t record) {
     if (main == kNoRecord) {
       main = record;
-    }
-    if (chosen == kNoRecord &&
-        (kLeadingRows[record] != kNoLeading ? begins_with_a_prefix(first, record)
-                                            : patterns_accept(record, dialled.after_code()))) {
-      chosen = record;
+    } else if (other == kNoRecord && serves(record)) {
+      other = record;
     }
   });
   if (main != kNoRecord) {
-    visit(record_of_number_zones(chosen != kNoRecord ? chosen : main, dialled.after_code()));
+    const std::size_t record = other != kNoRecord && !serves(main) ? other : main;
+    visit(record_of_number_zones(record, dialled.after_code()));
   }
 }
 
