@@ -523,6 +523,12 @@ class BasicPlaceIndex {
         }
         const std::size_t first = near_firsts_[run];
         const std::size_t at = word_starts_[first];
+        // One edit leaves a word of three letters or more its first letter or
+        // its last: a run whose word keeps neither is not measured.
+        if (limit == 1 && to_small(lines_[at]) != wanted.front() &&
+            to_small(lines_[at + size - 1]) != wanted.back()) {
+          continue;
+        }
         for (std::size_t read = 0; read < size; ++read) {
           word[read] = to_small(lines_[at + read]);
         }
