@@ -334,8 +334,9 @@ class Body {
 
   // Reading the number's digits and blanks with nothing else to follow: no
   // shape, no prefix still being read, no line break. Most of a number comes so,
-  // and then only a digit or a blank or tab (as number_character would take it)
-  // is read by plain_digit and plain_blank, the rest as ever.
+  // and then a digit, a blank or tab, or a separator but "(" is taken by
+  // plain_digit, plain_blank or plain_separator as number_character would take
+  // it; the rest as ever.
   [[nodiscard]] constexpr bool plain() const {
     return stage_ == Stage::kNumber && !invalid_ && !broken_ && shape_ == kNoShape &&
            prefix_ == Prefix::kSettled;
@@ -352,8 +353,7 @@ class Body {
     digits_[size_++] = d;  // the prefix is settled: nothing more for digit() to do
   }
   constexpr void plain_blank() { pending_space_ = true; }
-  // A separator but "(", which may open a note; once or twice, a separator
-  // settles the same.
+  // Once or twice, a separator settles the same.
   constexpr void plain_separator() {
     pending_space_ = false;
     separator();

@@ -109,11 +109,10 @@ constexpr void take_utf8(Units units, Take take, Done done) {
   while (!units.over() && !done()) {
     const unsigned unit = units.next();
     if (unit < 0x80U) {  // its own byte, as most are
-      take(static_cast<char>(unit));
-      if (unit == ' ' || unit == '\t') {
-        if constexpr (requires { units.skip(0U, 0U); }) {
-          units.skip(' ', '\t');
-        }
+      const auto c = static_cast<char>(unit);
+      take(c);
+      if (number::is_blank_or_tab(c)) {
+        pass_blanks(units);
       }
       continue;
     }
@@ -155,7 +154,7 @@ template <typename Bytes>
   while (!read.over() && !reader.decided()) {
     const char c = read.next();
     reader.push(c);
-    if (c == ' ' || c == '\t') {
+    if (number::is_blank_or_tab(c)) {
       pass_blanks(read);
     }
   }
@@ -367,7 +366,7 @@ class FindPass {
   // text (each reads a run of them as its first), as the blanks that pad a
   // copied text are.
   [[gnu::always_inline]] constexpr void take(char c) {
-    const bool blank = c == ' ' || c == '\t';
+    const bool blank = number::is_blank_or_tab(c);
     if (blank && after_blank_) {
       return;
     }
@@ -378,7 +377,7 @@ class FindPass {
   constexpr void take_next() {
     const char c = bytes_.next();
     take(c);
-    if (c == ' ' || c == '\t') {
+    if (number::is_blank_or_tab(c)) {
       pass_blanks(bytes_);
     }
   }
