@@ -43,6 +43,12 @@ struct PlaceLines {
   }
 };
 
+// Whether a word of the place that starts at first begins at at: a letter or
+// digit after none.
+constexpr bool begins_word(std::string_view line, std::size_t first, std::size_t at) {
+  return is_word_char(to_small(line[at])) && (at == first || !is_word_char(to_small(line[at - 1])));
+}
+
 // Calls visit with the offset in the bytes of each word start that a place
 // serves, place by place, in order.
 template <typename Visit>
@@ -56,7 +62,7 @@ constexpr void for_each_served_word_start(const PlaceLines& places, Visit visit)
       if (c == ')') {
         excluded = false;
       }
-      if (!is_word_char(c) || (at > first && is_word_char(to_small(line[at - 1])))) {
+      if (!begins_word(line, first, at)) {
         continue;
       }
       std::size_t end = at;
@@ -86,10 +92,7 @@ consteval void check_word_beginnings(const PlaceLines& places) {
     const std::string_view line = places.line_from(line_start);
     const std::size_t first = places.place_start_of(line);
     for (std::size_t at = first; at < line.size(); ++at) {
-      const char c = to_small(line[at]);
-      const bool begins_word =
-          is_word_char(c) && (at == first || !is_word_char(to_small(line[at - 1])));
-      if (begins_word && !begins_place_words(c)) {
+      if (begins_word(line, first, at) && !begins_place_words(to_small(line[at]))) {
         table_is_wrong("a place's word begins with a digit that begins_place_words does not name");
       }
     }
