@@ -503,17 +503,19 @@ function makeTodayRecord(made, about, mark) {
 const foundInDirectory = makeMemo(rememberedFoundLength);
 const foundToday = makeMemo(rememberedFoundLength);
 
-// The directory's records that the library module found, into records from at;
-// what it read stays there for today's module.
-function putDirectoryRecords(records, at, made, count) {
-  for (let i = 0; i < count; ++i) records[at + i] = recordAt(made, made.recordsAt + 3 * i, makeRecord);
+// The records that a module found, into records from at: the library module's
+// three units each, today's two.
+function putRecords(records, at, made, count, unitsEach, make) {
+  for (let i = 0; i < count; ++i) records[at + i] = recordAt(made, made.recordsAt + unitsEach * i, make);
 }
 
+// The directory's records of the text, which the library module reads; what it
+// read stays there for today's module.
 function readDirectoryRecords(text) {
   const made = ready();
   const count = ask(made, made.core.find_records, text);
   const records = new Array(count);
-  putDirectoryRecords(records, 0, made, count);
+  putRecords(records, 0, made, count, 3, makeRecord);
   return remember(foundInDirectory, text, Object.freeze(records), count);
 }
 
@@ -521,13 +523,9 @@ function directoryRecords(text) {
   return foundInDirectory.answers.get(text) ?? readDirectoryRecords(text);
 }
 
-function putTodayRecords(records, at, made, count) {
-  for (let i = 0; i < count; ++i) records[at + i] = recordAt(made, made.recordsAt + 2 * i, makeTodayRecord);
-}
-
 function todayRecordsFrom(made, count) {
   const records = new Array(count);
-  putTodayRecords(records, 0, made, count);
+  putRecords(records, 0, made, count, 2, makeTodayRecord);
   return Object.freeze(records);
 }
 
@@ -552,8 +550,8 @@ function bothRecords(text) {
   today.readingTo.set(today.readingFrom);
   const todayCount = today.core.find_records_of_reading();
   const records = new Array(count + todayCount);
-  putDirectoryRecords(records, 0, made, count);
-  putTodayRecords(records, count, today, todayCount);
+  putRecords(records, 0, made, count, 3, makeRecord);
+  putRecords(records, count, today, todayCount, 2, makeTodayRecord);
   if (text.length <= rememberedFoundLength) {
     remember(foundInDirectory, text, Object.freeze(records.slice(0, count)), count);
     remember(foundToday, text, Object.freeze(records.slice(count)), todayCount);
